@@ -1,0 +1,128 @@
+#pragma once
+// One node of the scene tree: name, tag, layer, active flag, parent and ordered
+// children, a transform and components. Storage and lifecycle belong to World;
+// a GameObject pointer is valid for the current call only, a handle for ever.
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+class World;
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Runs enable or disable hooks at once, in place, for the whole subtree.
+    void SetActive(bool active);
+
+    // Part of a template (never active, runs no hooks) rather than of the scene.
+    bool isTemplate() const { return isTemplate_; }
+    // Kept across scene loads.
+    bool isPersistent() const;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    ObjectHandle handle() const { return ObjectHandle(self_); }
+    World& world() const { return *world_; }
+    // Increases with every object made; orders "first" searches.
+    uint64_t serial() const { return serial_; }
+
+    GameObject* parent() const;
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    int childCount() const { return int(children_.size()); }
+    GameObject* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    // Direct child by name, or a path "A/B/C" below this object.
+    GameObject* Find(std::string_view path) const;
+
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(TypeOf<T>()));
+    }
+    Component* AddComponent(const ComponentType& type);
+
+    template <class T>
+    T* GetComponent() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent())
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // Hierarchy order (depth first, pre-order), this object included.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const auto& h : children_)
+            if (GameObject* child = h.Get()) child->GetComponentsInChildren(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& h : children_)
+            if (GameObject* child = h.Get())
+                if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    const std::vector<Component*>& components() const { return components_; }
+
+    // Calls the handler of that name on every component that declares one; an
+    // object without one ignores the message.
+    void SendMessage(std::string_view message);
+    template <class A>
+    void SendMessage(std::string_view message, const A& arg) {
+        SendMessageRaw(message, &typeid(A), &arg);
+    }
+    void SendMessageRaw(std::string_view message, const std::type_info* argType, const void* arg);
+
+private:
+    friend class World;
+    GameObject(World* world, SlotRef self, uint64_t serial) : world_(world), self_(self), serial_(serial) {}
+
+    World* world_;
+    SlotRef self_;
+    uint64_t serial_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool isTemplate_ = false;
+    bool destroyQueued_ = false;
+    bool dying_ = false;      // inside its final destroy: activation is refused
+    bool persistent_ = false; // kept across scene loads (roots only)
+    ObjectHandle parent_{};
+    std::vector<ObjectHandle> children_;
+    std::vector<Component*> components_;
+    Transform transform_{this};
+};
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+#include "engine/physics2d.h"
+namespace engine {
+void Physics2D::Step(World&, float) {}
+}  // namespace engine

@@ -1,0 +1,4 @@
+#include "engine/tween.h"
+namespace engine {
+void TweenManager::Tick(float, float) {}
+}  // namespace engine

@@ -1,0 +1,2 @@
+// The game's subsystems live in the folders beside this one.
+namespace game {}
