@@ -1,0 +1,8 @@
+#pragma once
+// Counts heap allocations made by this program, so benchmarks can report
+// (and assert) that steady play allocates nothing.
+#include <cstdint>
+
+namespace bench {
+uint64_t AllocationCount();
+}  // namespace bench

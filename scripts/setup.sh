@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian packages, only those missing), then
+# configures and builds. Usage:
+#   scripts/setup.sh game   build, then run the game
+#   scripts/setup.sh test   build, then run the whole test suite
+#   scripts/setup.sh asan   build with sanitizers, then run the test suite
+#   scripts/setup.sh deps   install the packages only
+#   scripts/setup.sh build  install and build (release), run nothing
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode="${1:-build}"
+shift || true
+
+PACKAGES=(
+  cmake make g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libsqlite3-dev
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+jobs="$(nproc 2>/dev/null || echo 4)"
+
+build() {
+  local preset="$1"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+}
+
+install_missing
+case "$mode" in
+  deps) ;;
+  build) build release ;;
+  game)
+    build release
+    exec ./build/release/zarnoth "$@"
+    ;;
+  test)
+    build release
+    ctest --preset release -j "$jobs" "$@"
+    ;;
+  asan)
+    build asan
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --preset asan -j "$jobs" "$@"
+    ;;
+  *)
+    echo "usage: scripts/setup.sh game|test|asan|deps|build" >&2
+    exit 2
+    ;;
+esac
