@@ -25,8 +25,8 @@ public:
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
-    int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    int layer() const { return transform_.layerRef(); }
+    void SetLayer(int layer) { transform_.layerRef() = layer; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -105,14 +105,14 @@ public:
 
 private:
     friend class World;
-    GameObject(World* world, SlotRef self, uint64_t serial) : world_(world), self_(self), serial_(serial) {}
+    GameObject(World* world, TransformStore* store, SlotRef self, uint64_t serial)
+        : world_(world), self_(self), serial_(serial), transform_(this, store, self.index) {}
 
     World* world_;
     SlotRef self_;
     uint64_t serial_;
     std::string name_;
     std::string tag_ = "Untagged";
-    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool isTemplate_ = false;
@@ -122,7 +122,7 @@ private:
     ObjectHandle parent_{};
     std::vector<ObjectHandle> children_;
     std::vector<Component*> components_;
-    Transform transform_{this};
+    Transform transform_;
 };
 
 }  // namespace engine

@@ -1,4 +1,358 @@
 #include "engine/physics2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+
 namespace engine {
-void Physics2D::Step(World&, float) {}
+
+namespace {
+uint8_t LayerIndex(int layer) { return (unsigned)layer < unsigned(Physics2D::kLayerCount) ? uint8_t(layer) : 0; }
+bool ValidLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount; }
+bool IsDynamic(const Rigidbody2D* b) {
+    return b && b->isActiveAndEnabled() && b->bodyType == RigidbodyType2D::Dynamic;
+}
+}  // namespace
+
+Physics2D::Physics2D() { matrix_.fill(kAllLayers); }
+
+// --- layers --------------------------------------------------------------------
+
+void Physics2D::SetLayerCollision(int a, int b, bool collide) {
+    if (!ValidLayer(a) || !ValidLayer(b)) return;
+    if (collide) {
+        matrix_[size_t(a)] |= 1u << b;
+        matrix_[size_t(b)] |= 1u << a;
+    } else {
+        matrix_[size_t(a)] &= ~(1u << b);
+        matrix_[size_t(b)] &= ~(1u << a);
+    }
+}
+
+bool Physics2D::GetLayerCollision(int a, int b) const {
+    if (!ValidLayer(a) || !ValidLayer(b)) return false;
+    return (matrix_[size_t(a)] >> b) & 1u;
+}
+
+// --- registration ------------------------------------------------------------------
+
+void Physics2D::Register(Collider2D& c) {
+    if (c.proxy_ != Collider2D::kNotRegistered) return;
+    if (c.id_ == 0) c.id_ = NextColliderId();
+    uint32_t p;
+    if (!freeProxies_.empty()) {
+        p = freeProxies_.back();
+        freeProxies_.pop_back();
+    } else {
+        p = uint32_t(proxies_.size());
+        proxies_.push_back({});
+    }
+    Proxy& x = proxies_[p];
+    x.collider = &c;
+    x.object = &c.gameObject();
+    x.slot = c.gameObject().transform().slot();
+    x.id = c.id_;
+    x.kind = c.shape_;
+    CopySettings(c, x);
+    x.epoch = nextEpoch_++;
+    x.joinedAt = detections_;
+    x.dense = uint32_t(dense_.size());
+    dense_.push_back(p);
+    c.proxy_ = p;
+}
+
+void Physics2D::CopySettings(const Collider2D& c, Proxy& x) {
+    x.offset = c.offset_;
+    x.extent = c.localExtent();
+    x.trigger = c.isTrigger_;
+}
+
+void Physics2D::Refresh(Collider2D& c) {
+    if (c.proxy_ != Collider2D::kNotRegistered) CopySettings(c, proxies_[c.proxy_]);
+}
+
+void Physics2D::Unregister(Collider2D& c) {
+    uint32_t p = c.proxy_;
+    if (p == Collider2D::kNotRegistered) return;
+    uint32_t d = proxies_[p].dense;
+    uint32_t last = dense_.back();
+    dense_[d] = last;
+    proxies_[last].dense = d;
+    dense_.pop_back();
+    proxies_[p] = {};
+    freeProxies_.push_back(p);
+    c.proxy_ = Collider2D::kNotRegistered;
+}
+
+void Physics2D::Register(Rigidbody2D& b) {
+    if (b.index_ != Rigidbody2D::kNotRegistered) return;
+    b.index_ = uint32_t(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void Physics2D::Unregister(Rigidbody2D& b) {
+    uint32_t i = b.index_;
+    if (i == Rigidbody2D::kNotRegistered) return;
+    bodies_[i] = bodies_.back();
+    bodies_[i]->index_ = i;
+    bodies_.pop_back();
+    b.index_ = Rigidbody2D::kNotRegistered;
+}
+
+// --- the step ----------------------------------------------------------------------
+
+void Physics2D::Step(World& world, float dt) {
+    // Game code stepping again from inside a contact hook would tear the pair
+    // lists it is being called from.
+    if (dispatching_) return;
+    store_ = &world.transforms();
+    Integrate(dt);
+    ReadColliders();
+    FindPairs();
+    std::sort(pairs_.begin(), pairs_.end());
+    Respond();
+
+    // New pairs: not there last step, or a side that registered since.
+    current_.clear();
+    entered_.clear();
+    size_t j = 0;
+    for (const Pair& pair : pairs_) {
+        current_.push_back(pair.key);
+        while (j < previous_.size() && previous_[j] < pair.key) ++j;
+        bool had = j < previous_.size() && previous_[j] == pair.key;
+        const Proxy& lo = proxies_[items_[pair.lo].proxy];
+        const Proxy& hi = proxies_[items_[pair.hi].proxy];
+        if (had && lo.joinedAt != detections_ && hi.joinedAt != detections_) continue;
+        Entered e;
+        e.collider[0] = lo.collider->HandleAs<Collider2D>();
+        e.collider[1] = hi.collider->HandleAs<Collider2D>();
+        e.proxy[0] = items_[pair.lo].proxy;
+        e.proxy[1] = items_[pair.hi].proxy;
+        e.epoch[0] = lo.epoch;
+        e.epoch[1] = hi.epoch;
+        e.trigger = (pair.key & 1u) != 0;
+        e.normal = {0, 1};
+        if (!e.trigger) PushOut(shapes_[pair.lo], shapes_[pair.hi], e.normal);
+        entered_.push_back(e);
+    }
+    previous_.swap(current_);
+    // Registrations from here on (inside the hooks below) count for the next step.
+    ++detections_;
+    Dispatch();
+}
+
+void Physics2D::Integrate(float dt) {
+    for (Rigidbody2D* b : bodies_) {
+        if (b->bodyType == RigidbodyType2D::Static) continue;
+        if (b->bodyType == RigidbodyType2D::Dynamic) b->velocity += gravity_ * (b->gravityScale * dt);
+        Vec2 v = b->velocity;
+        Transform& t = b->transform();
+        if (v.x != 0 || v.y != 0) {
+            Vec3 p = t.position();
+            t.SetPosition({p.x + v.x * dt, p.y + v.y * dt, p.z});
+        }
+        if (b->angularVelocity != 0)
+            t.SetRotation(Quat::AngleAxis(b->angularVelocity * dt, {0, 0, 1}) * t.rotation());
+    }
+}
+
+void Physics2D::ReadColliders() {
+    size_t n = dense_.size();
+    items_.resize(n);
+    shapes_.resize(n);
+    std::array<uint32_t, kLayerCount> count{};
+    // Everything comes from dense arrays: the proxies and the transform store.
+    const TransformStore& store = *store_;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t p = dense_[i];
+        const Proxy& proxy = proxies_[p];
+        Item& it = items_[i];
+        shapes_[i] = Collider2D::ShapeAt(proxy.kind, proxy.offset, proxy.extent, store, proxy.slot, it.worldOffset);
+        it.proxy = p;
+        it.id = proxy.id;
+        it.layer = LayerIndex(store.at(proxy.slot).layer);
+        it.trigger = proxy.trigger;
+        ++count[it.layer];
+    }
+    layerStart_[0] = 0;
+    for (int l = 0; l < kLayerCount; ++l) layerStart_[size_t(l) + 1] = layerStart_[size_t(l)] + count[size_t(l)];
+    std::array<uint32_t, kLayerCount> cursor;
+    std::copy(layerStart_.begin(), layerStart_.end() - 1, cursor.begin());
+    byLayer_.resize(n);
+    for (size_t i = 0; i < n; ++i) byLayer_[cursor[items_[i].layer]++] = uint32_t(i);
+}
+
+void Physics2D::FindPairs() {
+    pairs_.clear();
+    ++steps_;
+    auto grid = [this](size_t layer) -> const BroadphaseGrid& {
+        if (gridBuiltAt_[layer] != steps_) {
+            grids_[layer].Build(shapes_.data(), byLayer_.data() + layerStart_[layer],
+                                layerStart_[layer + 1] - layerStart_[layer]);
+            gridBuiltAt_[layer] = steps_;
+        }
+        return grids_[layer];
+    };
+    for (size_t a = 0; a < size_t(kLayerCount); ++a) {
+        uint32_t na = layerStart_[a + 1] - layerStart_[a];
+        if (na == 0) continue;
+        for (size_t b = a; b < size_t(kLayerCount); ++b) {
+            if (!((matrix_[a] >> b) & 1u)) continue;
+            uint32_t nb = layerStart_[b + 1] - layerStart_[b];
+            if (nb == 0) continue;
+            if (a == b) {
+                const BroadphaseGrid& g = grid(a);
+                for (uint32_t k = layerStart_[a]; k < layerStart_[a + 1]; ++k) {
+                    uint32_t i = byLayer_[k];
+                    g.Query(shapes_[i], [&](uint32_t other) {
+                        if (other > i && ShapesOverlap(shapes_[i], shapes_[other])) Collect(i, other);
+                    });
+                }
+                continue;
+            }
+            // The grid goes on the smaller side; the larger side pays one query each.
+            size_t small = na <= nb ? a : b, large = na <= nb ? b : a;
+            const BroadphaseGrid& g = grid(small);
+            for (uint32_t k = layerStart_[large]; k < layerStart_[large + 1]; ++k) {
+                uint32_t i = byLayer_[k];
+                g.Query(shapes_[i], [&](uint32_t other) {
+                    if (ShapesOverlap(shapes_[i], shapes_[other])) Collect(i, other);
+                });
+            }
+        }
+    }
+}
+
+void Physics2D::Collect(uint32_t a, uint32_t b) {
+    if (items_[a].id > items_[b].id) std::swap(a, b);
+    bool trigger = items_[a].trigger || items_[b].trigger;
+    uint64_t key = (uint64_t(items_[a].id) << 32) | (uint64_t(items_[b].id) << 1) | (trigger ? 1u : 0u);
+    pairs_.push_back({key, a, b});
+}
+
+void Physics2D::Respond() {
+    for (const Pair& pair : pairs_) {
+        if (pair.key & 1u) continue;
+        Collider2D* ca = proxies_[items_[pair.lo].proxy].collider;
+        Collider2D* cb = proxies_[items_[pair.hi].proxy].collider;
+        Rigidbody2D* ba = ca->attachedRigidbody();
+        Rigidbody2D* bb = cb->attachedRigidbody();
+        bool da = IsDynamic(ba), db = IsDynamic(bb);
+        if (da == db) continue;
+        uint32_t m = da ? pair.lo : pair.hi, s = da ? pair.hi : pair.lo;
+        Collider2D* mover = da ? ca : cb;
+        Rigidbody2D* body = da ? ba : bb;
+        Shape2D& ms = shapes_[m];
+        if (!ShapesOverlap(ms, shapes_[s])) continue;  // an earlier contact already moved it clear
+
+        Vec2 n;
+        Vec2 to = PushOut(ms, shapes_[s], n);
+        Transform& t = body->transform();
+        Vec3 p = t.position();
+        if (&body->gameObject() == &mover->gameObject()) {
+            // From the solid's edge, not by adding a delta: a resting body lands
+            // on the very same coordinate every step.
+            Vec2 off = items_[m].worldOffset;
+            t.SetPosition({to.x - off.x, to.y - off.y, p.z});
+        } else {
+            t.SetPosition({p.x + (to.x - ms.cx), p.y + (to.y - ms.cy), p.z});
+        }
+        ms.cx = to.x;
+        ms.cy = to.y;
+
+        Vec2 v = body->velocity;
+        float vn = Vec2::Dot(v, n);
+        if (vn >= 0) continue;  // already separating
+        float bounce = std::max(ca->bounciness, cb->bounciness);
+        float mu = std::sqrt(std::max(0.0f, ca->friction) * std::max(0.0f, cb->friction));
+        float out = -vn < restThreshold_ ? 0.0f : -vn * bounce;
+        Vec2 tangent = v - n * vn;
+        float drop = mu * (out - vn);
+        float speed = tangent.Magnitude();
+        if (speed <= drop)
+            tangent = {0, 0};
+        else
+            tangent -= tangent * (drop / speed);
+        body->velocity = tangent + n * out;
+    }
+}
+
+// --- dispatch ------------------------------------------------------------------------
+
+bool Physics2D::StillThere(const Entered& e, int side) const {
+    uint32_t p = e.proxy[side];
+    return p < proxies_.size() && proxies_[p].epoch == e.epoch[side];
+}
+
+void Physics2D::Deliver(const Entered& e, int side) {
+    const Handle<Collider2D>& selfHandle = e.collider[side];
+    const Handle<Collider2D>& otherHandle = e.collider[1 - side];
+    Collider2D* self = selfHandle.Get();
+    Collider2D* other = otherHandle.Get();
+    if (!self || !other) return;
+    ObjectHandle object = self->gameObject().handle();
+    ObjectHandle otherObject = other->gameObject().handle();
+    // Components added by these hooks hear about the next contact, not this one.
+    size_t count = self->gameObject().components().size();
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* o = object.Get();
+        if (!o || i >= o->components().size()) return;
+        other = otherHandle.Get();
+        if (!other) return;
+        Component* c = o->components()[i];
+        if (e.trigger) {
+            c->OnTriggerEnter2D(*other);
+        } else {
+            Collision2D info;
+            info.collider = other;
+            info.ownCollider = selfHandle.Get();
+            info.gameObject = otherObject;
+            info.normal = side == 0 ? e.normal : -e.normal;
+            c->OnCollisionEnter2D(info);
+        }
+    }
+}
+
+void Physics2D::Dispatch() {
+    dispatching_ = true;
+    for (size_t k = 0; k < entered_.size(); ++k) {
+        const Entered& e = entered_[k];
+        if (!StillThere(e, 0) || !StillThere(e, 1)) continue;
+        Deliver(e, 0);
+        if (!StillThere(e, 0) || !StillThere(e, 1)) continue;
+        Deliver(e, 1);
+    }
+    dispatching_ = false;
+}
+
+// --- queries -------------------------------------------------------------------------
+
+template <class Test>
+void Physics2D::Query(uint32_t layerMask, std::vector<Collider2D*>& out, Test&& test) const {
+    out.clear();
+    for (uint32_t p : dense_) {
+        Collider2D* c = proxies_[p].collider;
+        if (!((layerMask >> LayerIndex(c->layer())) & 1u)) continue;
+        if (test(c->WorldShape())) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->id() < b->id(); });
+}
+
+void Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask, std::vector<Collider2D*>& out) const {
+    Query(layerMask, out, [point](const Shape2D& s) { return ShapeContainsPoint(s, point); });
+}
+
+void Physics2D::OverlapBox(Vec2 centre, Vec2 size, uint32_t layerMask, std::vector<Collider2D*>& out) const {
+    Shape2D box = Shape2D::Box(centre, {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f});
+    Query(layerMask, out, [&box](const Shape2D& s) { return ShapesOverlap(box, s); });
+}
+
+void Physics2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) const {
+    Shape2D circle = Shape2D::Circle(centre, std::fabs(radius));
+    Query(layerMask, out, [&circle](const Shape2D& s) { return ShapesOverlap(circle, s); });
+}
+
 }  // namespace engine

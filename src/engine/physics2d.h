@@ -1,15 +1,146 @@
 #pragma once
-// STUB: 2D contacts.
-#include "engine/component.h"
+// 2D contacts: moves bodies, finds overlapping collider pairs, and calls the
+// enter hooks of new pairs; also answers overlap queries.
+//
+// A step: (1) integrate bodies, (2) read every registered collider's world
+// shape, layer and trigger flag again, (3) per pair of meeting layers, build a
+// hash grid on the smaller side and query it with the larger side, (4) push
+// dynamic bodies out of solid non-dynamic colliders, (5) compare the sorted
+// pair keys with the previous step's, (6) dispatch the new pairs in collider id
+// order. All storage is reused from step to step.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/broadphase_grid.h"
+#include "engine/collider2d.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/rigidbody2d.h"
+#include "engine/shape2d.h"
+
 namespace engine {
+
 class World;
-class Collider2D : public Component {
-public:
-    static constexpr const char* kTypeName = "Collider2D";
-};
-struct Collision2D {};
+
 class Physics2D {
 public:
+    static constexpr int kLayerCount = 32;
+    static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+    Physics2D();
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
     void Step(World& world, float dt);
+
+    // Which layers meet; symmetric, all pairs meet by default. Layers outside
+    // 0..31 are ignored here and read as layer 0 on objects.
+    void SetLayerCollision(int a, int b, bool collide);
+    bool GetLayerCollision(int a, int b) const;
+
+    Vec2 gravity() const { return gravity_; }
+    void SetGravity(Vec2 g) { gravity_ = g; }
+    // An approach slower than this (units per second, along the contact normal)
+    // does not bounce: the normal velocity becomes exactly zero.
+    float restThreshold() const { return restThreshold_; }
+    void SetRestThreshold(float speed) { restThreshold_ = speed; }
+
+    // Every active collider, triggers included, on a layer in `layerMask`
+    // (bit n = layer n) touching the area, by collider id. `out` is cleared
+    // first. Shapes are read at the time of the call.
+    void OverlapPoint(Vec2 point, uint32_t layerMask, std::vector<Collider2D*>& out) const;
+    void OverlapBox(Vec2 centre, Vec2 size, uint32_t layerMask, std::vector<Collider2D*>& out) const;
+    void OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) const;
+
+    size_t colliderCount() const { return dense_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+
+    // --- used by colliders and bodies -----------------------------------------
+    uint32_t NextColliderId() { return nextId_++; }
+    void Register(Collider2D& c);
+    void Unregister(Collider2D& c);
+    // A registered collider's shape settings changed.
+    void Refresh(Collider2D& c);
+    void Register(Rigidbody2D& b);
+    void Unregister(Rigidbody2D& b);
+
+private:
+    struct Proxy {
+        Collider2D* collider = nullptr;  // set only while registered
+        GameObject* object = nullptr;    // its owner
+        uint32_t slot = 0;               // the owner's slot in the transform store
+        // The collider's settings, copied so a step never touches the component.
+        Vec2 offset{};
+        Vec2 extent{};
+        uint32_t id = 0;
+        ShapeKind2D kind = ShapeKind2D::Circle;
+        bool trigger = false;
+        uint64_t epoch = 0;              // new for every registration; 0 when free
+        uint64_t joinedAt = 0;           // detections done when it registered
+        uint32_t dense = 0;              // position in dense_
+    };
+    // One registered collider as read this step; its shape is shapes_[same index].
+    struct Item {
+        Vec2 worldOffset;
+        uint32_t proxy;
+        uint32_t id;
+        uint8_t layer;
+        bool trigger;
+    };
+    // Key: lower id << 32 | higher id << 1 | trigger. Sorting by key is the
+    // dispatch order, and a pair that turns trigger reads as a new pair.
+    struct Pair {
+        uint64_t key;
+        uint32_t lo, hi;  // indices into items_
+        bool operator<(const Pair& o) const { return key < o.key; }
+    };
+    struct Entered {
+        Handle<Collider2D> collider[2];  // lower id first
+        uint32_t proxy[2];
+        uint64_t epoch[2];
+        bool trigger;
+        Vec2 normal;  // from the higher-id collider towards the lower-id one
+    };
+
+    static void CopySettings(const Collider2D& c, Proxy& x);
+    void Integrate(float dt);
+    void ReadColliders();
+    void FindPairs();
+    void Collect(uint32_t a, uint32_t b);
+    void Respond();
+    void Dispatch();
+    bool StillThere(const Entered& e, int side) const;
+    void Deliver(const Entered& e, int side);
+    template <class Test>
+    void Query(uint32_t layerMask, std::vector<Collider2D*>& out, Test&& test) const;
+
+    const TransformStore* store_ = nullptr;  // the stepping world's
+    std::array<uint32_t, kLayerCount> matrix_{};
+    Vec2 gravity_{0, -9.81f};
+    float restThreshold_ = 1.0f;
+    uint32_t nextId_ = 1;
+    uint64_t nextEpoch_ = 1;
+    uint64_t detections_ = 0;
+    bool dispatching_ = false;
+
+    std::vector<Proxy> proxies_;
+    std::vector<uint32_t> freeProxies_;
+    std::vector<uint32_t> dense_;  // registered proxies
+    std::vector<Rigidbody2D*> bodies_;
+
+    // Per-step scratch, kept for its capacity.
+    std::vector<Item> items_;
+    std::vector<Shape2D> shapes_;               // apart from items_, packed for the grids
+    std::vector<uint32_t> byLayer_;             // item indices grouped by layer
+    std::array<uint32_t, kLayerCount + 1> layerStart_{};
+    std::array<BroadphaseGrid, kLayerCount> grids_;
+    std::array<uint64_t, kLayerCount> gridBuiltAt_{};
+    uint64_t steps_ = 0;
+    std::vector<Pair> pairs_;
+    std::vector<uint64_t> previous_;
+    std::vector<uint64_t> current_;
+    std::vector<Entered> entered_;
 };
+
 }  // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
-// Position, rotation and scale of one object, local to its parent. World values
-// are derived on demand by walking the parent chain (trees are shallow in this
-// game, and a cache would have to be invalidated on every pooled move).
+// Position, rotation and scale of one object, local to its parent. The values
+// live in the world's TransformStore (dense, by object slot); this is the
+// object's view of them. World values are derived on demand through the
+// parent chain, which never leaves the dense array.
+#include <cstdint>
+
 #include "engine/math.h"
+#include "engine/transform_store.h"
 
 namespace engine {
 
@@ -10,28 +14,30 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(GameObject* owner, TransformStore* store, uint32_t slot) : owner_(owner), store_(store), slot_(slot) {}
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const;
+    // Where this transform's values sit in the world's store.
+    uint32_t slot() const { return slot_; }
 
-    Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-    Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localPosition() const { return data().localPosition; }
+    void SetLocalPosition(Vec3 p) { data().localPosition = p; }
+    Quat localRotation() const { return data().localRotation; }
+    void SetLocalRotation(Quat q) { data().localRotation = q.Normalized(); }
+    Vec3 localScale() const { return data().localScale; }
+    void SetLocalScale(Vec3 s) { data().localScale = s; }
 
-    Vec3 position() const;
-    void SetPosition(Vec3 p);
-    Quat rotation() const;
-    void SetRotation(Quat q);
-    Vec3 lossyScale() const;
+    Vec3 position() const { return store_->Position(slot_); }
+    void SetPosition(Vec3 p) { store_->SetPosition(slot_, p); }
+    Quat rotation() const { return store_->Rotation(slot_); }
+    void SetRotation(Quat q) { store_->SetRotation(slot_, q); }
+    Vec3 lossyScale() const { return store_->LossyScale(slot_); }
 
     // Degrees; reads give each angle in [0, 360).
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
-    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    Vec3 localEulerAngles() const { return data().localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
 
     Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
@@ -39,14 +45,17 @@ public:
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
 
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
-    Vec3 TransformPoint(Vec3 local) const;
-    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformPoint(Vec3 local) const { return store_->TransformPoint(slot_, local); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return store_->InverseTransformPoint(slot_, world); }
+
+    // The object's layer lives beside its transform (see TransformData).
+    int32_t& layerRef() const { return data().layer; }
 
 private:
+    TransformData& data() const { return store_->at(slot_); }
     GameObject* owner_;
-    Vec3 localPosition_{};
-    Quat localRotation_{};
-    Vec3 localScale_{1, 1, 1};
+    TransformStore* store_;
+    uint32_t slot_;
 };
 
 }  // namespace engine

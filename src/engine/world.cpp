@@ -7,6 +7,7 @@
 #include "engine/invoker.h"
 #include "engine/log.h"
 #include "engine/physics2d.h"
+#include "engine/preferences.h"
 #include "engine/routine.h"
 #include "engine/tween.h"
 
@@ -80,7 +81,8 @@ GameObject* World::NewObject(std::string name, GameObject* parent, bool asTempla
         objectSlots_.push_back({});
     }
     ObjectSlot& slot = objectSlots_[index];
-    slot.object.reset(new GameObject(this, SlotRef{index, slot.generation}, nextSerial_++));
+    transforms_.Reset(index, parent ? parent->self_.index : TransformData::kNoParent);
+    slot.object.reset(new GameObject(this, &transforms_, SlotRef{index, slot.generation}, nextSerial_++));
     GameObject* o = slot.object.get();
     o->name_ = std::move(name);
     o->isTemplate_ = asTemplate;
@@ -238,6 +240,7 @@ void World::SetParent(GameObject& child, GameObject* parent, bool worldPositionS
     Vec3 scale = child.transform_.lossyScale();
     if (GameObject* old = child.parent()) std::erase(old->children_, child.handle());
     child.parent_ = parent ? parent->handle() : ObjectHandle();
+    transforms_.at(child.self_.index).parent = parent ? parent->self_.index : TransformData::kNoParent;
     if (parent) {
         parent->children_.push_back(child.handle());
         child.persistent_ = false;
@@ -483,6 +486,8 @@ void World::Frame(float realDelta) {
         for (auto& fn : batch) fn();
     }
     input_->EndFrame(*this);
+    // Whatever was set this frame is on disk before the next one begins.
+    if (preferences_) preferences_->EndFrame();
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/time.h"
+#include "engine/transform_store.h"
 
 namespace engine {
 
@@ -101,6 +102,16 @@ public:
     // scene runs before any start hook.
     void BeginLoad();
     void EndLoad();
+
+    // Dense transforms by object slot, for whole-batch work.
+    TransformStore& transforms() { return transforms_; }
+    const TransformStore& transforms() const { return transforms_; }
+    // The slot of a live object, for batch work on the store; false when gone.
+    bool SlotOf(ObjectHandle object, uint32_t& slot) const {
+        if (!ResolveObject(object.ref())) return false;
+        slot = object.ref().index;
+        return true;
+    }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -190,6 +201,7 @@ private:
     std::vector<ObjectHandle> persistent_;
 
     Time time_;
+    TransformStore transforms_;
     CallbackQueue callbacks_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Invoker> invoker_;

@@ -1,0 +1,120 @@
+#pragma once
+// 2D colliders. A collider takes part in contacts and queries while it is
+// active and enabled; the physics keeps it in dense arrays from its enable hook
+// to its disable hook.
+//
+// World shape: centre = transform position + offset, the offset scaled by the
+// lossy scale and turned by the world rotation. A circle's radius scales by the
+// larger of |x| and |y| of the lossy scale; a box's size scales per axis and the
+// box stays axis-aligned (rotation turns its offset, not the box).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/shape2d.h"
+#include "engine/transform_store.h"
+
+namespace engine {
+
+class Rigidbody2D;
+class Collider2D;
+
+// What OnCollisionEnter2D receives. Pointers are valid for the call only.
+struct Collision2D {
+    Collider2D* collider = nullptr;     // the other object's collider
+    Collider2D* ownCollider = nullptr;  // this object's collider in the contact
+    ObjectHandle gameObject;            // the other object
+    Vec2 normal{0, 1};                  // unit, from the other collider towards this one
+};
+
+class Collider2D : public Component {
+public:
+    static constexpr const char* kTypeName = "Collider2D";
+
+    // Shape settings go through setters: the physics keeps its own dense copy
+    // of them while the collider is registered, so a step never reads the
+    // component itself.
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool on);
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+    // Contact response, used when a dynamic body meets a solid collider: the
+    // pair bounces with the larger bounciness and rubs with the geometric mean
+    // of the frictions.
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+
+    ShapeKind2D shape() const { return shape_; }
+    // Increases with every collider created (at its creation hook); orders
+    // contact dispatch and query results. 0 until then.
+    uint32_t id() const { return id_; }
+
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+    int layer() const;
+    // The body on this object or the nearest parent that has one, or nullptr.
+    Rigidbody2D* attachedRigidbody() const;
+
+    // The world shape as of now (the physics reads it again every step).
+    Shape2D WorldShape() const;
+    // The same and the world-space offset from the transform position to the centre.
+    Shape2D WorldShape(Vec2& worldOffset) const;
+
+    void Awake() override;
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
+
+protected:
+    explicit Collider2D(ShapeKind2D shape) : shape_(shape) {}
+    static void DescribeCommon(Schema& s);
+    void SettingsChanged();
+
+private:
+    friend class Physics2D;
+    static constexpr uint32_t kNotRegistered = 0xFFFFFFFFu;
+    // Half extents of the unscaled shape: a circle's radius twice, a box's half size.
+    Vec2 localExtent() const;
+    // The world shape of a collider with these settings on the object at `slot`.
+    static Shape2D ShapeAt(ShapeKind2D kind, Vec2 offset, Vec2 extent, const TransformStore& store, uint32_t slot,
+                           Vec2& worldOffset);
+
+    bool isTrigger_ = false;
+    Vec2 offset_{};
+    ShapeKind2D shape_;
+    uint32_t id_ = 0;
+    uint32_t proxy_ = kNotRegistered;
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    static constexpr const char* kTypeName = "CircleCollider2D";
+    CircleCollider2D() : Collider2D(ShapeKind2D::Circle) {}
+    static void Describe(Schema& s);
+
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
+
+private:
+    friend class Collider2D;
+    float radius_ = 0.5f;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    static constexpr const char* kTypeName = "BoxCollider2D";
+    BoxCollider2D() : Collider2D(ShapeKind2D::Box) {}
+    static void Describe(Schema& s);
+
+    Vec2 size() const { return size_; }
+    void SetSize(Vec2 size);
+
+private:
+    friend class Collider2D;
+    Vec2 size_{1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/shape2d.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+Vec2 ClampToBox(Vec2 p, const Shape2D& box) {
+    return {Clamp(p.x, box.minX(), box.maxX()), Clamp(p.y, box.minY(), box.maxY())};
+}
+
+bool CircleBox(const Shape2D& circle, const Shape2D& box) {
+    Vec2 c = circle.centre();
+    Vec2 d = c - ClampToBox(c, box);
+    return d.SqrMagnitude() <= circle.radius() * circle.radius();
+}
+
+// Unit direction of `d`, exact when `d` lies on an axis (the common case of a
+// body landing on a floor), straight up when there is no direction at all.
+Vec2 Direction(Vec2 d) {
+    if (d.x == 0 && d.y == 0) return {0, 1};
+    if (d.x == 0) return {0, d.y > 0 ? 1.0f : -1.0f};
+    if (d.y == 0) return {d.x > 0 ? 1.0f : -1.0f, 0};
+    return d / d.Magnitude();
+}
+
+}  // namespace
+
+bool ShapesOverlap(const Shape2D& a, const Shape2D& b) {
+    if (a.kind == ShapeKind2D::Circle && b.kind == ShapeKind2D::Circle) {
+        float dx = a.cx - b.cx, dy = a.cy - b.cy, r = a.radius() + b.radius();
+        return dx * dx + dy * dy <= r * r;
+    }
+    if (a.kind == ShapeKind2D::Box && b.kind == ShapeKind2D::Box) return BoundsOverlap(a, b);
+    return a.kind == ShapeKind2D::Circle ? CircleBox(a, b) : CircleBox(b, a);
+}
+
+bool ShapeContainsPoint(const Shape2D& s, Vec2 p) {
+    if (s.kind == ShapeKind2D::Box)
+        return p.x >= s.minX() && p.x <= s.maxX() && p.y >= s.minY() && p.y <= s.maxY();
+    float dx = p.x - s.cx, dy = p.y - s.cy;
+    return dx * dx + dy * dy <= s.radius() * s.radius();
+}
+
+Vec2 PushOut(const Shape2D& mover, const Shape2D& solid, Vec2& normal) {
+    Vec2 m = mover.centre();
+    if (mover.kind == ShapeKind2D::Circle) {
+        float r = mover.radius();
+        if (solid.kind == ShapeKind2D::Circle) {
+            normal = Direction(m - solid.centre());
+            return solid.centre() + normal * (solid.radius() + r);
+        }
+        Vec2 p = ClampToBox(m, solid);
+        if (p != m) {
+            normal = Direction(m - p);
+            return p + normal * r;
+        }
+        // Centre inside the box: out through the nearest face, upwards on a tie.
+        float up = solid.maxY() - m.y, down = m.y - solid.minY();
+        float right = solid.maxX() - m.x, left = m.x - solid.minX();
+        if (up <= down && up <= right && up <= left) {
+            normal = {0, 1};
+            return {m.x, solid.maxY() + r};
+        }
+        if (down <= right && down <= left) {
+            normal = {0, -1};
+            return {m.x, solid.minY() - r};
+        }
+        if (right <= left) {
+            normal = {1, 0};
+            return {solid.maxX() + r, m.y};
+        }
+        normal = {-1, 0};
+        return {solid.minX() - r, m.y};
+    }
+    if (solid.kind == ShapeKind2D::Box) {
+        float dx = m.x - solid.cx, dy = m.y - solid.cy;
+        float ox = (mover.hx + solid.hx) - std::fabs(dx);
+        float oy = (mover.hy + solid.hy) - std::fabs(dy);
+        if (oy <= ox) {
+            normal = {0, dy >= 0 ? 1.0f : -1.0f};
+            return {m.x, solid.cy + normal.y * (solid.hy + mover.hy)};
+        }
+        normal = {dx >= 0 ? 1.0f : -1.0f, 0};
+        return {solid.cx + normal.x * (solid.hx + mover.hx), m.y};
+    }
+    // A box pushed off a circle.
+    Vec2 c = solid.centre();
+    float r = solid.radius();
+    Vec2 p = ClampToBox(c, mover);
+    if (p != c) {
+        Vec2 d = c - p;
+        normal = -Direction(d);
+        return m + normal * (r - d.Magnitude());
+    }
+    float up = (c.y + r) - mover.minY(), down = mover.maxY() - (c.y - r);
+    float right = (c.x + r) - mover.minX(), left = mover.maxX() - (c.x - r);
+    if (up <= down && up <= right && up <= left) {
+        normal = {0, 1};
+        return {m.x, m.y + up};
+    }
+    if (down <= right && down <= left) {
+        normal = {0, -1};
+        return {m.x, m.y - down};
+    }
+    if (right <= left) {
+        normal = {1, 0};
+        return {m.x + right, m.y};
+    }
+    normal = {-1, 0};
+    return {m.x - left, m.y};
+}
+
+}  // namespace engine

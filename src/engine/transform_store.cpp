@@ -1,0 +1,47 @@
+#include "engine/transform_store.h"
+
+namespace engine {
+
+void TransformStore::Reset(uint32_t slot, uint32_t parent) {
+    if (slot >= data_.size()) data_.resize(slot + 1);
+    data_[slot] = TransformData{};
+    data_[slot].parent = parent;
+}
+
+Vec3 TransformStore::TransformPoint(uint32_t slot, Vec3 local) const {
+    return Rotation(slot) * Vec3::Scale(LossyScale(slot), local) + Position(slot);
+}
+
+Vec3 TransformStore::InverseTransformPoint(uint32_t slot, Vec3 world) const {
+    Vec3 s = LossyScale(slot);
+    Vec3 v = Rotation(slot).Inverse() * (world - Position(slot));
+    return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+Vec3 TransformStore::Position(uint32_t slot) const {
+    const TransformData& d = data_[slot];
+    return d.parent == TransformData::kNoParent ? d.localPosition : TransformPoint(d.parent, d.localPosition);
+}
+
+void TransformStore::SetPosition(uint32_t slot, Vec3 p) {
+    TransformData& d = data_[slot];
+    d.localPosition = d.parent == TransformData::kNoParent ? p : InverseTransformPoint(d.parent, p);
+}
+
+Quat TransformStore::Rotation(uint32_t slot) const {
+    const TransformData& d = data_[slot];
+    return d.parent == TransformData::kNoParent ? d.localRotation
+                                                : (Rotation(d.parent) * d.localRotation).Normalized();
+}
+
+void TransformStore::SetRotation(uint32_t slot, Quat q) {
+    TransformData& d = data_[slot];
+    d.localRotation = (d.parent == TransformData::kNoParent ? q : Rotation(d.parent).Inverse() * q).Normalized();
+}
+
+Vec3 TransformStore::LossyScale(uint32_t slot) const {
+    const TransformData& d = data_[slot];
+    return d.parent == TransformData::kNoParent ? d.localScale : Vec3::Scale(LossyScale(d.parent), d.localScale);
+}
+
+}  // namespace engine

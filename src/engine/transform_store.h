@@ -1,0 +1,40 @@
+#pragma once
+// Every object's local transform, in one dense array indexed by the object's
+// slot. Whole-batch work (bullets, contacts) walks this array instead of the
+// objects themselves, so a step over ten thousand bullets reads a few
+// contiguous kilobytes rather than ten thousand scattered objects.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+struct TransformData {
+    static constexpr uint32_t kNoParent = 0xFFFFFFFFu;
+    Vec3 localPosition{};
+    uint32_t parent = kNoParent;  // the parent's slot
+    Quat localRotation{};
+    Vec3 localScale{1, 1, 1};
+    int32_t layer = 0;  // the object's layer, kept here for the contact pass
+};
+
+class TransformStore {
+public:
+    TransformData& at(uint32_t slot) { return data_[slot]; }
+    const TransformData& at(uint32_t slot) const { return data_[slot]; }
+    void Reset(uint32_t slot, uint32_t parent);
+
+    Vec3 Position(uint32_t slot) const;
+    void SetPosition(uint32_t slot, Vec3 p);
+    Quat Rotation(uint32_t slot) const;
+    void SetRotation(uint32_t slot, Quat q);
+    Vec3 LossyScale(uint32_t slot) const;
+    Vec3 TransformPoint(uint32_t slot, Vec3 local) const;
+    Vec3 InverseTransformPoint(uint32_t slot, Vec3 world) const;
+
+private:
+    std::vector<TransformData> data_;
+};
+
+}  // namespace engine

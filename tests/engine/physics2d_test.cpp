@@ -1,0 +1,527 @@
+#include "engine/physics2d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/random.h"
+#include "engine/schema.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::vector<std::string>* gTrace = nullptr;
+
+// Writes "me<-other" for trigger enters and "me=other" for collision enters.
+struct ContactLog : Component {
+    static constexpr const char* kTypeName = "ContactLog";
+    enum class OnEnter { Nothing, Deactivate, DisableCollider } reaction = OnEnter::Nothing;
+    Collision2D lastCollision;  // its pointers are stale after the call: read lastOther instead
+    uint32_t lastOther = 0;
+    bool ownColliderRight = false;
+    int collisions = 0;
+
+    void OnTriggerEnter2D(Collider2D& other) override {
+        gTrace->push_back(gameObject().name() + "<-" + other.gameObject().name());
+        React();
+    }
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        gTrace->push_back(gameObject().name() + "=" + c.gameObject->name());
+        lastCollision = c;
+        lastOther = c.collider->id();
+        ownColliderRight = c.ownCollider == gameObject().GetComponent<Collider2D>();
+        ++collisions;
+        React();
+    }
+    void React() {
+        if (reaction == OnEnter::Deactivate) gameObject().SetActive(false);
+        if (reaction == OnEnter::DisableCollider) gameObject().GetComponent<Collider2D>()->SetEnabled(false);
+    }
+};
+
+GameObject* Circle(World& w, const std::string& name, Vec2 pos, float radius, bool trigger = true, int layer = 0) {
+    GameObject* o = w.CreateObject(name);
+    o->SetLayer(layer);
+    o->transform().SetPosition(Vec3(pos));
+    auto* c = o->AddComponent<CircleCollider2D>();
+    c->SetRadius(radius);
+    c->SetIsTrigger(trigger);
+    o->AddComponent<ContactLog>();
+    return o;
+}
+
+GameObject* Box(World& w, const std::string& name, Vec2 pos, Vec2 size, bool trigger = false, int layer = 0) {
+    GameObject* o = w.CreateObject(name);
+    o->SetLayer(layer);
+    o->transform().SetPosition(Vec3(pos));
+    auto* c = o->AddComponent<BoxCollider2D>();
+    c->SetSize(size);
+    c->SetIsTrigger(trigger);
+    o->AddComponent<ContactLog>();
+    return o;
+}
+
+// Makes one more overlapping collider from inside its first contact hook.
+struct Spawner : Component {
+    static constexpr const char* kTypeName = "Spawner";
+    bool done = false;
+    void OnTriggerEnter2D(Collider2D&) override {
+        if (done) return;
+        done = true;
+        Circle(gameObject().world(), "late", {0, 0}, 0.5f);
+    }
+};
+
+// Records (own collider id, other collider id) for every trigger enter.
+struct PairLog : Component {
+    static constexpr const char* kTypeName = "PairLog";
+    static inline std::vector<std::pair<uint32_t, uint32_t>>* calls = nullptr;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        calls->push_back({gameObject().GetComponent<Collider2D>()->id(), other.id()});
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { gTrace = &trace; }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Frame(kDt);
+    }
+    std::vector<std::string> Take() { return std::exchange(trace, {}); }
+    using Trace = std::vector<std::string>;
+
+    std::vector<std::string> trace;
+    World world;
+};
+
+// --- enter callbacks -------------------------------------------------------------
+
+TEST_F(PhysicsTest, TriggerEntersEveryTargetOnceInIdOrderLowerSideFirst) {
+    struct Case {
+        const char* name;
+        bool bulletFirst;
+        Trace want;
+    };
+    const Case cases[] = {
+        {"bullet made last", false, {"t1<-b", "b<-t1", "t2<-b", "b<-t2"}},
+        {"bullet made first", true, {"b<-t1", "t1<-b", "b<-t2", "t2<-b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Trace local;
+        gTrace = &local;
+        if (c.bulletFirst) Circle(w, "b", {0, 0}, 0.5f);
+        // Solid targets: the bullet's trigger flag alone makes the pairs triggers.
+        Circle(w, "t1", {0.8f, 0}, 0.5f, false);
+        Circle(w, "t2", {-0.8f, 0}, 0.5f, false);
+        if (!c.bulletFirst) Circle(w, "b", {0, 0}, 0.5f);
+        w.Frame(kDt);
+        EXPECT_EQ(local, c.want);
+        local.clear();
+        w.Frame(kDt);
+        EXPECT_TRUE(local.empty()) << "an overlap that goes on does not enter again";
+        gTrace = &trace;
+    }
+}
+
+TEST_F(PhysicsTest, ColliderMovedByItsTransformEntersAgainAfterLeaving) {
+    Circle(world, "t", {0, 0}, 0.5f);
+    GameObject* b = Circle(world, "b", {5, 0}, 0.1f);
+    Step();
+    EXPECT_TRUE(Take().empty());
+    b->transform().SetPosition({0.5f, 0, 0});  // touching counts
+    Step();
+    EXPECT_EQ(Take(), (Trace{"t<-b", "b<-t"}));
+    b->transform().SetPosition({3, 0, 0});
+    Step();
+    b->transform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Trace{"t<-b", "b<-t"}));
+}
+
+TEST_F(PhysicsTest, DisablingEarlierInDispatchSkipsLaterDeliveries) {
+    using R = ContactLog::OnEnter;
+    struct Case {
+        const char* name;
+        bool bulletFirst;
+        R reaction;
+        Trace want;
+    };
+    // The bullet hits two targets in one step and goes away at its first hit.
+    const Case cases[] = {
+        // Its own side comes first: the target of that pair is not told either.
+        {"deactivated, own side first", true, R::Deactivate, {"b<-t1"}},
+        {"collider disabled, own side first", true, R::DisableCollider, {"b<-t1"}},
+        {"deactivated, target side first", false, R::Deactivate, {"t1<-b", "b<-t1"}},
+        {"collider disabled, target side first", false, R::DisableCollider, {"t1<-b", "b<-t1"}},
+        {"stays", false, R::Nothing, {"t1<-b", "b<-t1", "t2<-b", "b<-t2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Trace local;
+        gTrace = &local;
+        GameObject* b = c.bulletFirst ? Circle(w, "b", {0, 0}, 0.5f) : nullptr;
+        Circle(w, "t1", {0.8f, 0}, 0.5f);
+        Circle(w, "t2", {-0.8f, 0}, 0.5f);
+        if (!b) b = Circle(w, "b", {0, 0}, 0.5f);
+        b->GetComponent<ContactLog>()->reaction = c.reaction;
+        w.Frame(kDt);
+        EXPECT_EQ(local, c.want);
+        gTrace = &trace;
+    }
+}
+
+TEST_F(PhysicsTest, ColliderMadeDuringDispatchTakesPartFromTheNextStep) {
+    GameObject* t = Circle(world, "t", {0, 0}, 0.5f);
+    t->AddComponent<Spawner>();
+    Circle(world, "b", {0.2f, 0}, 0.5f);
+    Step();
+    EXPECT_EQ(Take(), (Trace{"t<-b", "b<-t"}));
+    Step();
+    EXPECT_EQ(Take(), (Trace{"t<-late", "late<-t", "b<-late", "late<-b"}));
+}
+
+TEST_F(PhysicsTest, ReactivatedOrReenabledColliderEntersAgain) {
+    struct Case {
+        const char* name;
+        void (*between)(GameObject& bullet, World& w);
+        bool entersAgain;
+    };
+    const Case cases[] = {
+        {"untouched", [](GameObject&, World&) {}, false},
+        {"object reactivated (pool reuse)",
+         [](GameObject& b, World&) {
+             b.SetActive(false);
+             b.SetActive(true);
+         },
+         true},
+        {"collider re-enabled",
+         [](GameObject& b, World&) {
+             b.GetComponent<Collider2D>()->SetEnabled(false);
+             b.GetComponent<Collider2D>()->SetEnabled(true);
+         },
+         true},
+        {"reactivated during a paused frame",
+         [](GameObject& b, World& w) {
+             w.time().SetTimeScale(0);
+             b.SetActive(false);
+             w.Frame(kDt);
+             b.SetActive(true);
+             w.Frame(kDt);
+             w.time().SetTimeScale(1);
+         },
+         true},
+        {"a whole step away",
+         [](GameObject& b, World& w) {
+             b.SetActive(false);
+             w.Frame(kDt);
+             b.SetActive(true);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Trace local;
+        gTrace = &local;
+        Circle(w, "t", {0, 0}, 0.5f);
+        GameObject* b = Circle(w, "b", {0, 0}, 0.1f);
+        w.Frame(kDt);
+        ASSERT_EQ(local, (Trace{"t<-b", "b<-t"}));
+        local.clear();
+        c.between(*b, w);
+        w.Frame(kDt);
+        EXPECT_EQ(local, (c.entersAgain ? Trace{"t<-b", "b<-t"} : Trace{}));
+        gTrace = &trace;
+    }
+}
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhichLayersMeet) {
+    Physics2D& p = world.physics();
+    EXPECT_TRUE(p.GetLayerCollision(3, 17)) << "every pair meets by default";
+    p.SetLayerCollision(8, 9, false);
+    p.SetLayerCollision(8, 8, false);
+    EXPECT_FALSE(p.GetLayerCollision(9, 8)) << "the matrix is symmetric";
+    EXPECT_TRUE(p.GetLayerCollision(9, 9));
+
+    Circle(world, "target", {0, 0}, 0.5f, true, 9);
+    Circle(world, "b1", {0, 0}, 0.2f, true, 8);
+    Circle(world, "b2", {0.1f, 0}, 0.2f, true, 8);
+    GameObject* enemy = Circle(world, "enemy", {0, 0}, 0.5f, true, 10);
+    Step();
+    // Bullets meet the enemy layer only; bullets never meet each other.
+    EXPECT_EQ(Take(), (Trace{"target<-enemy", "enemy<-target", "b1<-enemy", "enemy<-b1", "b2<-enemy", "enemy<-b2"}));
+
+    p.SetLayerCollision(8, 9, true);
+    Step();
+    EXPECT_EQ(Take(), (Trace{"target<-b1", "b1<-target", "target<-b2", "b2<-target"}))
+        << "pairs a changed matrix lets meet enter on the next step";
+
+    p.SetLayerCollision(8, 10, false);
+    Step();
+    EXPECT_TRUE(Take().empty());
+    // The object's layer is read every step.
+    enemy->SetLayer(9);
+    Step();
+    EXPECT_EQ(Take(), (Trace{"b1<-enemy", "enemy<-b1", "b2<-enemy", "enemy<-b2"}));
+}
+
+TEST_F(PhysicsTest, PairThatTurnsTriggerEntersAgain) {
+    GameObject* a = Circle(world, "a", {0, 0}, 0.5f, false);
+    GameObject* b = Circle(world, "b", {0.5f, 0}, 0.5f, false);
+    Step();
+    EXPECT_EQ(Take(), (Trace{"a=b", "b=a"}));
+    a->GetComponent<Collider2D>()->SetIsTrigger(true);
+    Step();
+    EXPECT_EQ(Take(), (Trace{"a<-b", "b<-a"}));
+    // Still a trigger pair through b: nothing changed for the pair.
+    b->GetComponent<Collider2D>()->SetIsTrigger(true);
+    a->GetComponent<Collider2D>()->SetIsTrigger(false);
+    Step();
+    EXPECT_TRUE(Take().empty());
+    b->GetComponent<Collider2D>()->SetIsTrigger(false);
+    Step();
+    EXPECT_EQ(Take(), (Trace{"a=b", "b=a"}));
+}
+
+TEST_F(PhysicsTest, DestroyedObjectTakesItsContactsAlong) {
+    GameObject* t = Circle(world, "t", {0, 0}, 0.5f);
+    Circle(world, "b", {0, 0}, 0.5f);
+    Step();
+    Take();
+    world.Destroy(t);
+    Step();
+    EXPECT_EQ(world.physics().colliderCount(), 1u);
+    Circle(world, "t2", {0, 0}, 0.5f);
+    Step();
+    EXPECT_EQ(Take(), (Trace{"b<-t2", "t2<-b"}));
+}
+
+// --- queries ----------------------------------------------------------------------
+
+TEST_F(PhysicsTest, QueriesReturnActiveCollidersTriggersIncludedInIdOrder) {
+    GameObject* box = Box(world, "box", {0, 0}, {2, 2}, false);
+    GameObject* trig = Circle(world, "trig", {1.5f, 0}, 0.5f, true);
+    GameObject* far = Circle(world, "far", {10, 0}, 0.5f, true);
+    Circle(world, "other", {0, 0}, 0.5f, true, 5);
+    Circle(world, "off", {0, 0}, 0.5f)->SetActive(false);
+    Circle(world, "disabled", {0, 0}, 0.5f)->GetComponent<Collider2D>()->SetEnabled(false);
+    Step();
+
+    auto names = [](const std::vector<Collider2D*>& hits) {
+        std::vector<std::string> n;
+        for (Collider2D* c : hits) n.push_back(c->gameObject().name());
+        return n;
+    };
+    std::vector<Collider2D*> hits;
+    Physics2D& p = world.physics();
+    p.OverlapBox({1, 0}, {1, 1}, Physics2D::kAllLayers, hits);
+    EXPECT_EQ(names(hits), (Trace{"box", "trig", "other"}));
+    p.OverlapBox({1, 0}, {1, 1}, ~(1u << 5), hits);
+    EXPECT_EQ(names(hits), (Trace{"box", "trig"})) << "the mask leaves layer 5 out; out is cleared first";
+    p.OverlapPoint({1, 1}, Physics2D::kAllLayers, hits);
+    EXPECT_EQ(names(hits), (Trace{"box"})) << "a box's corner is inside";
+    p.OverlapPoint({2, 0}, Physics2D::kAllLayers, hits);
+    EXPECT_EQ(names(hits), (Trace{"trig"}));
+    p.OverlapCircle({9, 0}, 0.5f, Physics2D::kAllLayers, hits);
+    EXPECT_EQ(names(hits), (Trace{"far"}));
+
+    // Shapes are read at the time of the call, not at the last step.
+    far->transform().SetPosition({0, 0, 0});
+    trig->transform().SetPosition({0, 5, 0});
+    p.OverlapPoint({0.4f, 0}, Physics2D::kAllLayers, hits);
+    EXPECT_EQ(names(hits), (Trace{"box", "far", "other"})) << "never the inactive or disabled ones";
+    EXPECT_LT(box->GetComponent<Collider2D>()->id(), far->GetComponent<Collider2D>()->id());
+}
+
+TEST_F(PhysicsTest, ShapeFollowsOffsetRotationAndScale) {
+    GameObject* o = world.CreateObject("o");
+    o->transform().SetPosition({1, 1, 0});
+    o->transform().SetEulerAngles({0, 0, 90});
+    o->transform().SetLocalScale({2, -3, 1});
+    auto* c = o->AddComponent<CircleCollider2D>();
+    c->SetRadius(0.5f);
+    c->SetOffset({1, 0});
+    Shape2D s = c->WorldShape();
+    // The offset is scaled (2, 0), then turned a quarter: (0, 2).
+    EXPECT_NEAR(s.cx, 1.0f, 1e-5f);
+    EXPECT_NEAR(s.cy, 3.0f, 1e-5f);
+    EXPECT_EQ(s.radius(), 1.5f) << "the radius scales by the larger of |x| and |y|";
+
+    auto* b = o->AddComponent<BoxCollider2D>();
+    b->SetSize({2, 1});
+    Shape2D bs = b->WorldShape();
+    EXPECT_EQ(bs.hx, 2.0f);
+    EXPECT_EQ(bs.hy, 1.5f) << "box sizes scale per axis, by magnitude";
+    EXPECT_EQ(bs.cx, 1.0f);
+    EXPECT_EQ(bs.cy, 1.0f);
+}
+
+// --- bodies -----------------------------------------------------------------------
+
+TEST_F(PhysicsTest, StepMovesKinematicAndDynamicBodiesOnly) {
+    auto body = [&](const char* name, RigidbodyType2D type, Vec2 v, float spin) {
+        GameObject* o = world.CreateObject(name);
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        rb->bodyType = type;
+        rb->velocity = v;
+        rb->angularVelocity = spin;
+        rb->gravityScale = 2;
+        return rb;
+    };
+    Rigidbody2D* dyn = body("dynamic", RigidbodyType2D::Dynamic, {1, 0}, 0);
+    Rigidbody2D* kin = body("kinematic", RigidbodyType2D::Kinematic, {2, 3}, 90);
+    Rigidbody2D* fixed = body("static", RigidbodyType2D::Static, {2, 3}, 90);
+    Rigidbody2D* off = body("disabled", RigidbodyType2D::Dynamic, {1, 1}, 0);
+    off->SetEnabled(false);
+
+    const float dt = 0.5f;
+    world.Frame(dt);
+    // Velocity first, then position.
+    float vy = -9.81f * (2.0f * dt);
+    EXPECT_EQ(dyn->velocity, Vec2(1, vy));
+    EXPECT_EQ(dyn->position(), Vec2(1 * dt, vy * dt));
+    EXPECT_EQ(kin->velocity, Vec2(2, 3)) << "no gravity on kinematic bodies";
+    EXPECT_EQ(kin->position(), Vec2(2 * dt, 3 * dt));
+    EXPECT_NEAR(kin->transform().eulerAngles().z, 45.0f, 1e-3f);
+    EXPECT_EQ(fixed->position(), Vec2(0, 0));
+    EXPECT_EQ(off->position(), Vec2(0, 0));
+    EXPECT_EQ(world.physics().bodyCount(), 3u);
+}
+
+TEST_F(PhysicsTest, DroppedItemComesToRestOnTheFloorExactly) {
+    struct Case {
+        const char* name;
+        bool box;
+        float bounciness;
+        float sideways;
+    };
+    const Case cases[] = {
+        {"circle", false, 0, 0},
+        {"bouncy circle", false, 0.5f, 0},
+        {"sliding circle", false, 0, 2},
+        {"box", true, 0, 0},
+        {"bouncy sliding box", true, 0.6f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Trace local;
+        gTrace = &local;
+        GameObject* floor = Box(w, "floor", {0, 0}, {20, 1});  // top at y = 0.5
+        GameObject* item = c.box ? Box(w, "item", {0, 3}, {0.5f, 0.5f}) : Circle(w, "item", {0, 3}, 0.25f, false);
+        item->GetComponent<Collider2D>()->bounciness = c.bounciness;
+        auto* rb = item->AddComponent<Rigidbody2D>();
+        rb->velocity = {c.sideways, 0};
+
+        for (int i = 0; i < 600; ++i) w.Frame(kDt);
+        EXPECT_EQ(rb->velocity.x, 0.0f);
+        EXPECT_EQ(rb->velocity.y, 0.0f);
+        Vec3 rest = item->transform().position();
+        EXPECT_EQ(rest.y, 0.75f) << "it sits on the floor's top edge";
+        for (int i = 0; i < 120; ++i) {
+            w.Frame(kDt);
+            ASSERT_EQ(item->transform().position(), rest) << "frame " << i;
+            ASSERT_EQ(rb->velocity, Vec2(0, 0)) << "frame " << i;
+        }
+        auto* log = item->GetComponent<ContactLog>();
+        EXPECT_EQ(log->lastCollision.gameObject, floor->handle());
+        EXPECT_EQ(log->lastOther, floor->GetComponent<Collider2D>()->id());
+        EXPECT_TRUE(log->ownColliderRight);
+        EXPECT_EQ(log->lastCollision.normal, Vec2(0, 1)) << "from the floor towards the item";
+        EXPECT_EQ(floor->GetComponent<ContactLog>()->lastCollision.normal, Vec2(0, -1));
+        if (c.bounciness == 0) {
+            EXPECT_EQ(log->collisions, 1) << "no bounce, one landing";
+        } else {
+            EXPECT_GT(log->collisions, 1) << "it bounced before resting";
+        }
+        gTrace = &trace;
+    }
+}
+
+// --- broadphase -----------------------------------------------------------------
+
+// Every pair the step reports must be a pair the plain queries see, and the
+// reverse, for a crowd of mixed sizes on layers with a partial matrix.
+TEST_F(PhysicsTest, BroadphaseFindsExactlyThePairsAPlainScanFinds) {
+    std::vector<std::pair<uint32_t, uint32_t>> calls;
+    PairLog::calls = &calls;
+
+    Physics2D& p = world.physics();
+    p.SetLayerCollision(0, 0, false);
+    p.SetLayerCollision(0, 2, false);
+    p.SetLayerCollision(2, 2, false);
+    Random::Seed(1234);
+    std::vector<Collider2D*> all;
+    for (int i = 0; i < 400; ++i) {
+        GameObject* o = world.CreateObject("c" + std::to_string(i));
+        o->SetLayer(Random::Range(0, 3));
+        o->transform().SetPosition({Random::Range(-20.0f, 20.0f), Random::Range(-20.0f, 20.0f), 0});
+        float size = i % 50 == 0 ? Random::Range(5.0f, 30.0f) : Random::Range(0.05f, 2.0f);
+        Collider2D* c;
+        if (i % 2) {
+            auto* circle = o->AddComponent<CircleCollider2D>();
+            circle->SetRadius(size * 0.5f);
+            c = circle;
+        } else {
+            auto* box = o->AddComponent<BoxCollider2D>();
+            box->SetSize({size, i % 3 ? size * 0.5f : 2.0f});
+            c = box;
+        }
+        c->SetIsTrigger(true);
+        o->AddComponent<PairLog>();
+        all.push_back(c);
+    }
+    Step();
+
+    std::set<std::pair<uint32_t, uint32_t>> want;
+    std::vector<Collider2D*> hits;
+    for (Collider2D* c : all) {
+        uint32_t mask = 0;
+        for (int l = 0; l < 3; ++l)
+            if (p.GetLayerCollision(c->layer(), l)) mask |= 1u << l;
+        Shape2D s = c->WorldShape();
+        if (s.kind == ShapeKind2D::Circle) p.OverlapCircle(s.centre(), s.radius(), mask, hits);
+        else p.OverlapBox(s.centre(), {s.hx * 2, s.hy * 2}, mask, hits);
+        for (Collider2D* h : hits)
+            if (h != c) want.insert({std::min(c->id(), h->id()), std::max(c->id(), h->id())});
+    }
+    ASSERT_GT(want.size(), 100u) << "the crowd should be dense enough to mean something";
+
+    ASSERT_EQ(calls.size(), want.size() * 2);
+    std::set<std::pair<uint32_t, uint32_t>> got;
+    for (size_t k = 0; k < calls.size(); k += 2) {
+        // Lower id side first, then the other side of the same pair.
+        EXPECT_LT(calls[k].first, calls[k].second);
+        EXPECT_EQ(calls[k + 1], std::make_pair(calls[k].second, calls[k].first));
+        if (k > 0) {
+            EXPECT_LT(calls[k - 2], calls[k]) << "pairs go in id order";
+        }
+        got.insert(calls[k]);
+    }
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(PhysicsTest, SettingsAreDeclaredUnderTheirDataKeys) {
+    auto keys = [](const ComponentType& t) {
+        std::vector<std::string> k;
+        for (const auto& f : t.schema->fields()) k.push_back(f.key);
+        return k;
+    };
+    EXPECT_EQ(keys(TypeOf<CircleCollider2D>()), (Trace{"isTrigger", "offset", "friction", "bounciness", "radius"}));
+    EXPECT_EQ(keys(TypeOf<BoxCollider2D>()), (Trace{"isTrigger", "offset", "friction", "bounciness", "size"}));
+    EXPECT_EQ(keys(TypeOf<Rigidbody2D>()), (Trace{"bodyType", "velocity", "angularVelocity", "gravityScale", "mass"}));
+    EXPECT_EQ(SettingTraits<RigidbodyType2D>::Write(RigidbodyType2D::Kinematic), Json("Kinematic"));
+}
+
+}  // namespace
