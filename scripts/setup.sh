@@ -16,6 +16,8 @@ PACKAGES=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libstb-dev
+  xvfb xauth
 )
 
 install_missing() {
@@ -42,6 +44,15 @@ build() {
   cmake --build --preset "$preset" -j "$jobs"
 }
 
+# The window tests want a display; without one, a virtual one serves.
+with_display() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  else
+    "$@"
+  fi
+}
+
 install_missing
 case "$mode" in
   deps) ;;
@@ -52,12 +63,12 @@ case "$mode" in
     ;;
   test)
     build release
-    ctest --preset release -j "$jobs" "$@"
+    with_display ctest --preset release -j "$jobs" "$@"
     ;;
   asan)
     build asan
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --preset asan -j "$jobs" "$@"
+      with_display ctest --preset asan -j "$jobs" "$@"
     ;;
   *)
     echo "usage: scripts/setup.sh game|test|asan|deps|build" >&2

@@ -4,8 +4,11 @@
 #include "engine/canvas_scaler.h"
 #include "engine/collider2d.h"
 #include "engine/component_registry.h"
+#include "engine/particle_system.h"
 #include "engine/rigidbody2d.h"
 #include "engine/routine_host.h"
+#include "engine/scrolling_background.h"
+#include "engine/sprite_renderer.h"
 #include "engine/ui_button.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_image.h"
@@ -28,6 +31,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<UiImage>();
     registry.Register<UiButton>();
     registry.Register<UiToggle>();
+    registry.Register<SpriteRenderer>();
+    registry.Register<ParticleSystem>();
+    registry.Register<ScrollingBackground>();
 }
 
 }  // namespace engine

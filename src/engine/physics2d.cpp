@@ -53,34 +53,35 @@ void Physics2D::Register(Collider2D& c) {
     Proxy& x = proxies_[p];
     x.collider = &c;
     x.object = &c.gameObject();
-    x.slot = c.gameObject().transform().slot();
-    x.id = c.id_;
-    x.kind = c.shape_;
-    CopySettings(c, x);
+    DenseShape d;
+    d.proxy = p;
+    d.slot = c.gameObject().transform().slot();
+    d.id = c.id_;
+    d.kind = c.shape_;
+    CopySettings(c, d);
     x.epoch = nextEpoch_++;
     x.joinedAt = detections_;
     x.dense = uint32_t(dense_.size());
-    dense_.push_back(p);
+    dense_.push_back(d);
     c.proxy_ = p;
 }
 
-void Physics2D::CopySettings(const Collider2D& c, Proxy& x) {
+void Physics2D::CopySettings(const Collider2D& c, DenseShape& x) {
     x.offset = c.offset_;
     x.extent = c.localExtent();
     x.trigger = c.isTrigger_;
 }
 
 void Physics2D::Refresh(Collider2D& c) {
-    if (c.proxy_ != Collider2D::kNotRegistered) CopySettings(c, proxies_[c.proxy_]);
+    if (c.proxy_ != Collider2D::kNotRegistered) CopySettings(c, dense_[proxies_[c.proxy_].dense]);
 }
 
 void Physics2D::Unregister(Collider2D& c) {
     uint32_t p = c.proxy_;
     if (p == Collider2D::kNotRegistered) return;
     uint32_t d = proxies_[p].dense;
-    uint32_t last = dense_.back();
-    dense_[d] = last;
-    proxies_[last].dense = d;
+    dense_[d] = dense_.back();
+    proxies_[dense_[d].proxy].dense = d;
     dense_.pop_back();
     proxies_[p] = {};
     freeProxies_.push_back(p);
@@ -167,11 +168,11 @@ void Physics2D::ReadColliders() {
     // Everything comes from dense arrays: the proxies and the transform store.
     const TransformStore& store = *store_;
     for (size_t i = 0; i < n; ++i) {
-        uint32_t p = dense_[i];
-        const Proxy& proxy = proxies_[p];
+        const DenseShape& proxy = dense_[i];
         Item& it = items_[i];
-        shapes_[i] = Collider2D::ShapeAt(proxy.kind, proxy.offset, proxy.extent, store, proxy.slot, it.worldOffset);
-        it.proxy = p;
+        Vec2 worldOffset;
+        shapes_[i] = Collider2D::ShapeAt(proxy.kind, proxy.offset, proxy.extent, store, proxy.slot, worldOffset);
+        it.proxy = proxy.proxy;
         it.id = proxy.id;
         it.layer = LayerIndex(store.at(proxy.slot).layer);
         it.trigger = proxy.trigger;
@@ -196,32 +197,35 @@ void Physics2D::FindPairs() {
         }
         return grids_[layer];
     };
+    auto count = [this](size_t layer) { return layerStart_[layer + 1] - layerStart_[layer]; };
     for (size_t a = 0; a < size_t(kLayerCount); ++a) {
-        uint32_t na = layerStart_[a + 1] - layerStart_[a];
+        uint32_t na = count(a);
         if (na == 0) continue;
-        for (size_t b = a; b < size_t(kLayerCount); ++b) {
-            if (!((matrix_[a] >> b) & 1u)) continue;
-            uint32_t nb = layerStart_[b + 1] - layerStart_[b];
-            if (nb == 0) continue;
-            if (a == b) {
-                const BroadphaseGrid& g = grid(a);
-                for (uint32_t k = layerStart_[a]; k < layerStart_[a + 1]; ++k) {
-                    uint32_t i = byLayer_[k];
-                    g.Query(shapes_[i], [&](uint32_t other) {
-                        if (other > i && ShapesOverlap(shapes_[i], shapes_[other])) Collect(i, other);
-                    });
-                }
-                continue;
-            }
-            // The grid goes on the smaller side; the larger side pays one query each.
-            size_t small = na <= nb ? a : b, large = na <= nb ? b : a;
-            const BroadphaseGrid& g = grid(small);
-            for (uint32_t k = layerStart_[large]; k < layerStart_[large + 1]; ++k) {
-                uint32_t i = byLayer_[k];
-                g.Query(shapes_[i], [&](uint32_t other) {
-                    if (ShapesOverlap(shapes_[i], shapes_[other])) Collect(i, other);
+        // Layer a walks its colliders once and queries the grid of every
+        // meeting layer that is smaller (ties: the later layer walks), so many
+        // bullets against a few targets cost one pass over the bullets.
+        std::array<const BroadphaseGrid*, kLayerCount> partners;
+        size_t partnerCount = 0;
+        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
+            if (b == a || !((matrix_[a] >> b) & 1u)) continue;
+            uint32_t nb = count(b);
+            if (nb == 0 || nb > na || (nb == na && b > a)) continue;
+            partners[partnerCount++] = &grid(b);
+        }
+        bool self = (matrix_[a] >> a) & 1u;
+        const BroadphaseGrid* own = self ? &grid(a) : nullptr;
+        if (partnerCount == 0 && !own) continue;
+        for (uint32_t k = layerStart_[a]; k < layerStart_[a + 1]; ++k) {
+            uint32_t i = byLayer_[k];
+            const Shape2D& shape = shapes_[i];
+            for (size_t g = 0; g < partnerCount; ++g)
+                partners[g]->Query(shape, [&](uint32_t other) {
+                    if (ShapesOverlap(shape, shapes_[other])) Collect(i, other);
                 });
-            }
+            if (own)
+                own->Query(shape, [&](uint32_t other) {
+                    if (other > i && ShapesOverlap(shape, shapes_[other])) Collect(i, other);
+                });
         }
     }
 }
@@ -255,7 +259,8 @@ void Physics2D::Respond() {
         if (&body->gameObject() == &mover->gameObject()) {
             // From the solid's edge, not by adding a delta: a resting body lands
             // on the very same coordinate every step.
-            Vec2 off = items_[m].worldOffset;
+            Vec2 off;
+            mover->WorldShape(off);
             t.SetPosition({to.x - off.x, to.y - off.y, p.z});
         } else {
             t.SetPosition({p.x + (to.x - ms.cx), p.y + (to.y - ms.cy), p.z});
@@ -333,7 +338,8 @@ void Physics2D::Dispatch() {
 template <class Test>
 void Physics2D::Query(uint32_t layerMask, std::vector<Collider2D*>& out, Test&& test) const {
     out.clear();
-    for (uint32_t p : dense_) {
+    for (const DenseShape& d : dense_) {
+        uint32_t p = d.proxy;
         Collider2D* c = proxies_[p].collider;
         if (!((layerMask >> LayerIndex(c->layer())) & 1u)) continue;
         if (test(c->WorldShape())) out.push_back(c);

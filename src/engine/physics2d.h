@@ -69,20 +69,23 @@ private:
     struct Proxy {
         Collider2D* collider = nullptr;  // set only while registered
         GameObject* object = nullptr;    // its owner
-        uint32_t slot = 0;               // the owner's slot in the transform store
-        // The collider's settings, copied so a step never touches the component.
-        Vec2 offset{};
-        Vec2 extent{};
-        uint32_t id = 0;
-        ShapeKind2D kind = ShapeKind2D::Circle;
-        bool trigger = false;
         uint64_t epoch = 0;              // new for every registration; 0 when free
         uint64_t joinedAt = 0;           // detections done when it registered
         uint32_t dense = 0;              // position in dense_
     };
+    // What a step reads of a registered collider, kept apart from the proxy
+    // and in registration order so the step streams through it.
+    struct DenseShape {
+        uint32_t proxy = 0;
+        uint32_t slot = 0;  // the owner's slot in the transform store
+        uint32_t id = 0;
+        Vec2 offset{};
+        Vec2 extent{};
+        ShapeKind2D kind = ShapeKind2D::Circle;
+        bool trigger = false;
+    };
     // One registered collider as read this step; its shape is shapes_[same index].
     struct Item {
-        Vec2 worldOffset;
         uint32_t proxy;
         uint32_t id;
         uint8_t layer;
@@ -103,7 +106,7 @@ private:
         Vec2 normal;  // from the higher-id collider towards the lower-id one
     };
 
-    static void CopySettings(const Collider2D& c, Proxy& x);
+    static void CopySettings(const Collider2D& c, DenseShape& x);
     void Integrate(float dt);
     void ReadColliders();
     void FindPairs();
@@ -126,7 +129,7 @@ private:
 
     std::vector<Proxy> proxies_;
     std::vector<uint32_t> freeProxies_;
-    std::vector<uint32_t> dense_;  // registered proxies
+    std::vector<DenseShape> dense_;  // registered colliders
     std::vector<Rigidbody2D*> bodies_;
 
     // Per-step scratch, kept for its capacity.

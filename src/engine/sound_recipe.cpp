@@ -46,6 +46,9 @@ public:
                 if (size_t colon = why.find(": ", col); colon != std::string::npos) why = why.substr(colon + 2);
             throw LoadError(file_ + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
                             ": malformed JSON: " + why);
+        } catch (const Json::exception&) {
+            // A number too large for a double: the parser gives no place for it.
+            throw LoadError(file_ + ": malformed JSON: a number is out of range");
         }
     }
 
@@ -386,6 +389,10 @@ SoundRecipe SoundRecipe::Parse(std::string_view text, const std::string& file, s
             recipe.layers.push_back(r.Layer(layers[i]));
         }
     }
+    double work = 0;
+    for (const auto& l : recipe.layers) work += l.duration;
+    if (work > kMaxTotalLayerSeconds)
+        r.Fail("the layers add up to more than " + Reader::Format(kMaxTotalLayerSeconds) + " seconds of sound");
     return recipe;
 }
 

@@ -52,6 +52,8 @@ class SoundRecipe {
 public:
     static constexpr double kMaxLength = 60;  // seconds; longer is a mistake in the data
     static constexpr size_t kMaxLayers = 4096;
+    // Summed over all layers: caps the work of rendering one file at start.
+    static constexpr double kMaxTotalLayerSeconds = 600;
 
     // Throws LoadError ("file: /layers/2/wave: unknown waveform ...").
     // `name` seeds the noise unless the recipe gives "seed".

@@ -478,6 +478,7 @@ void World::Frame(float realDelta) {
     FlushDestroys();
     if (onRender) onRender();
     RunHook(gui_, &Component::OnGUI);
+    if (onPresent) onPresent();
     FlushDestroys();
     inFrame_ = false;
     while (!endOfFrame_.empty()) {

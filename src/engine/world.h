@@ -90,9 +90,11 @@ public:
     // --- frame -------------------------------------------------------------
     // One frame with this real delta. Real-clock callers clamp first.
     void Frame(float realDelta);
-    // What the frame does after the tween phase and before late hooks is fixed;
-    // the backends hook in here.
+    // The backends hook in here: onRender builds the frame's drawing after the
+    // deferred destroys; the immediate-GUI pass follows and adds to it; then
+    // onPresent shows it.
     std::function<void()> onRender;
+    std::function<void()> onPresent;
     // Runs once after this frame's deferred destroys (or at once outside a
     // frame): the safe point for work that tears down objects wholesale, such
     // as replacing the scene.

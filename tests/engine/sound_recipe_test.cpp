@@ -163,6 +163,7 @@ TEST(SoundRecipe, BadRecipesNameTheFileAndThePlace) {
     const Case cases[] = {
         {R"({"layers": [ })", "bad.json: line 1, column 14: malformed JSON"},
         {R"([1, 2])", "bad.json: /: expected an object"},
+        {R"({"volume": 1e999999})", "bad.json: malformed JSON: a number is out of range"},
         {R"({"layers": [{"wave": "sqare", "frequency": 1, "duration": 1}]})",
          "bad.json: /layers/0/wave: unknown waveform \"sqare\""},
         {R"({"layers": [{"wave": 3, "frequency": 1, "duration": 1}]})", "bad.json: /layers/0/wave: expected a waveform"},
@@ -212,6 +213,21 @@ TEST(SoundRecipe, BadRecipesNameTheFileAndThePlace) {
             EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u) << e.what();
         }
     }
+
+    // Each layer fine, but together too much to render at start.
+    std::string heavy = R"({"layers": [)";
+    for (int i = 0; i < 11; ++i) heavy += std::string(i ? "," : "") + R"({"frequency": 1, "duration": 59})";
+    heavy += "]}";
+    EXPECT_THROW(
+        {
+            try {
+                SoundRecipe::Parse(heavy, "bad.json", "bad");
+            } catch (const LoadError& e) {
+                EXPECT_STREQ(e.what(), "bad.json: /: the layers add up to more than 600 seconds of sound");
+                throw;
+            }
+        },
+        LoadError);
 }
 
 class SoundRecipeLibrary : public ::testing::Test {

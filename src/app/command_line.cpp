@@ -1,0 +1,108 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool ParseWhole(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool ParseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoull(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool ParseSeconds(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (errno != 0 || !end || *end != '\0' || !std::isfinite(d)) return false;
+    out = float(d);
+    return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: zarnoth [options]\n"
+           "  --headless          no window and no sound\n"
+           "  --frames N          run N frames, then exit (headless default: 600)\n"
+           "  --seed S            seed the random generator (headless default: 1)\n"
+           "  --dt SECONDS        fixed step per frame (headless default: 1/60)\n"
+           "  --screenshot FILE   write the last frame as PNG\n"
+           "  --prefs PATH|memory the preferences store (headless default: memory)\n"
+           "  --assets DIR        load assets from DIR\n"
+           "  --scene NAME        start with this scene\n"
+           "  --help              this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string why) {
+        r.error = std::move(why);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) return fail("--frames needs a number of frames");
+            if (!ParseWhole(v, n) || n < 0 || n > 1000000000LL)
+                return fail("--frames takes a whole number of 0 or more, not '" + v + "'");
+            o.frames = long(n);
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v)) return fail("--seed needs a number");
+            if (!ParseUnsigned(v, s)) return fail("--seed takes a whole number of 0 or more, not '" + v + "'");
+            o.seed = s;
+        } else if (a == "--dt") {
+            float s = 0;
+            if (!value(v)) return fail("--dt needs a number of seconds");
+            if (!ParseSeconds(v, s) || !(s > 0) || s > 10)
+                return fail("--dt takes a number of seconds above 0 and at most 10, not '" + v + "'");
+            o.dt = s;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else if (a == "--prefs") {
+            if (!value(o.prefs) || o.prefs.empty()) return fail("--prefs needs a file name or 'memory'");
+        } else if (a == "--assets") {
+            if (!value(o.assets) || o.assets.empty()) return fail("--assets needs a folder");
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return r;
+}
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// zarnoth's command line. Parsing is strict: anything it does not understand
+// is an error with a one-line reason, and the program exits with status 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;     // run this many frames, then exit
+    std::optional<uint64_t> seed;   // the random generator's seed
+    std::optional<float> dt;        // fixed step in seconds
+    std::string screenshot;         // write the last frame here as PNG
+    std::string prefs;              // a store file, "memory", or empty for the default
+    std::string assets;             // assets folder, empty for the default
+    std::string scene;              // first scene, empty for the default
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the line was good
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+ParseResult ParseCommandLine(int argc, char** argv);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#include "bullets/qev_bullet.h"
+
+#include "bullets/qev_bullet_system.h"
+#include "engine/transform.h"
+
+namespace game {
+
+void QevBullet::Shot(float speed, float angle, float accelerationSpeed, float accelerationTurn, bool homing,
+                     engine::ObjectHandle homingTarget, float homingAngleSpeed, bool wave, float waveSpeed,
+                     float waveRangeSize, bool pauseAndResume, float pauseTime, float resumeTime,
+                     MoveAxis moveAxis) {
+    if (shooting_) return;
+    // A flight on an inactive bullet would never be stepped nor reset.
+    if (!gameObject().activeInHierarchy() || !isActiveAndEnabled()) return;
+    shooting_ = true;
+    QevBulletSystem::Launch launch;
+    launch.speed = speed;
+    launch.angle = angle;
+    launch.accelerationSpeed = accelerationSpeed;
+    launch.accelerationTurn = accelerationTurn;
+    launch.homing = homing;
+    launch.homingTarget = homingTarget;
+    launch.homingAngleSpeed = homingAngleSpeed;
+    launch.wave = wave;
+    launch.waveSpeed = waveSpeed;
+    launch.waveRangeSize = waveRangeSize;
+    launch.pauseAndResume = pauseAndResume;
+    launch.pauseTime = pauseTime;
+    launch.resumeTime = resumeTime;
+    launch.moveAxis = moveAxis;
+    QevBulletSystem::Instance().Add(*this, launch);
+}
+
+void QevBullet::OnDisable() {
+    if (batchIndex_ != kNotFlying)
+        if (QevBulletSystem* system = system_.Get()) system->Remove(*this);
+    batchIndex_ = kNotFlying;
+    StopAllRoutines();
+    transform().SetLocalPosition({0, 0, 0});
+    transform().SetLocalRotation(engine::Quat::Identity());
+    shooting_ = false;
+    ++flight_;
+}
+
+}  // namespace game

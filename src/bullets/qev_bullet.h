@@ -1,0 +1,43 @@
+#pragma once
+// Every bullet of the pattern engine carries one. A shot places the bullet
+// and calls Shot once with the whole flight; from then on the bullet batch
+// (QevBulletSystem) steers and moves it once per frame in pattern time until
+// its object is deactivated, which is how a bullet returns to the pool.
+#include <cstdint>
+
+#include "bullets/qev_behaviour.h"
+#include "bullets/qev_util.h"
+#include "engine/handle.h"
+
+namespace game {
+
+class QevBulletSystem;
+
+class QevBullet : public QevBehaviour {
+public:
+    static constexpr const char* kTypeName = "QevBullet";
+
+    // Starts the flight; the first turn and move happen inside this call.
+    // Ignored while already flying, and on a bullet whose object is not
+    // active in the hierarchy.
+    void Shot(float speed, float angle, float accelerationSpeed, float accelerationTurn, bool homing,
+              engine::ObjectHandle homingTarget, float homingAngleSpeed, bool wave, float waveSpeed,
+              float waveRangeSize, bool pauseAndResume, float pauseTime, float resumeTime, MoveAxis moveAxis);
+
+    bool Shooting() const { return shooting_; }
+    // Changes whenever the bullet returns to the pool, so whatever waits on
+    // one flight (its auto release) can tell a later flight apart.
+    uint32_t flight() const { return flight_; }
+
+    void OnDisable() override;
+
+private:
+    friend class QevBulletSystem;
+    static constexpr uint32_t kNotFlying = 0xFFFFFFFFu;
+    bool shooting_ = false;
+    uint32_t flight_ = 0;
+    uint32_t batchIndex_ = kNotFlying;
+    engine::Handle<QevBulletSystem> system_{};
+};
+
+}  // namespace game

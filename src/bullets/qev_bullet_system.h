@@ -1,0 +1,132 @@
+#pragma once
+// Moves every flying bullet as one batch, once per frame in the routine
+// phase, over a dense array of flights. It gives the results one move routine
+// per bullet would give: the first step runs inside QevBullet::Shot, a flight
+// is not stepped again in the frame it began, age lags the first move by a
+// frame, the pause window holds a bullet, waves count frames, homing turns by
+// the shorter arc. Auto release rides on the flight it was scheduled for, so
+// a bullet handed out again is never released by an earlier flight's timer.
+//
+// The batch touches only its own arrays and the world's transform store; it
+// makes no call per bullet into the objects, allocates nothing once warm, and
+// writes each bullet's world pose straight into the store by slot.
+//
+// A flying bullet owns its facing: the angle it last set is kept here (read
+// back within one turn, as a world Euler read would give it) rather than
+// recovered from the rotation, so a bullet that does not turn keeps exactly
+// the direction it was fired in.
+#include <cstdint>
+#include <vector>
+
+#include "bullets/qev_singleton_behaviour.h"
+#include "bullets/qev_util.h"
+#include "engine/math.h"
+#include "engine/routine.h"
+
+namespace game {
+
+class QevBullet;
+class QevBaseShot;
+
+class QevBulletSystem : public QevSingletonBehaviour<QevBulletSystem> {
+public:
+    static constexpr const char* kTypeName = "QevBulletSystem";
+
+    struct Launch {
+        float speed = 0, angle = 0, accelerationSpeed = 0, accelerationTurn = 0;
+        bool homing = false;
+        engine::ObjectHandle homingTarget{};
+        float homingAngleSpeed = 0;
+        bool wave = false;
+        float waveSpeed = 0, waveRangeSize = 0;
+        bool pauseAndResume = false;
+        float pauseTime = 0, resumeTime = 0;
+        MoveAxis moveAxis = MoveAxis::X_AND_Y;
+    };
+
+    // Starts a flight and runs its first step at once.
+    void Add(QevBullet& bullet, const Launch& launch);
+    // Ends the bullet's flight (its object went inactive).
+    void Remove(QevBullet& bullet);
+    // Binds an auto release to the bullet's current flight, reading the shot's
+    // _AutoReleaseTime every frame (its last value once the shot is gone).
+    // False when the bullet is not flying.
+    bool AttachRelease(QevBullet& bullet, QevBaseShot& shot);
+
+    // What a flight holds now, for debug displays and tests; false when the
+    // bullet is not flying.
+    struct FlightView {
+        float facing = 0, speed = 0, age = 0, frameCount = 0;
+        MoveAxis moveAxis = MoveAxis::X_AND_Y;
+    };
+    bool View(const QevBullet& bullet, FlightView& out) const;
+
+    size_t flyingCount() const { return hot_.size(); }
+    // One frame of the batch; the routine calls it, benchmarks may too.
+    void Step();
+
+    void OnEnable() override;
+
+private:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    enum Mode : uint8_t { kPlain, kHoming, kWave };
+    // What every frame reads, one cache line a bullet.
+    struct Hot {
+        uint32_t slot;
+        uint8_t mode;
+        uint8_t axis;     // MoveAxis
+        bool pause;       // the pause window can ever hold
+        bool plainTurn;   // the facing holds the other two Euler angles at 0
+        float speed, accelerationSpeed, accelerationTurn;
+        float facing;     // as last set
+        float age;
+        float pauseTime, resumeTime;
+        engine::Vec3 direction;  // unit, along the facing
+        uint32_t startFrame;
+        uint32_t releaseCell;
+        float releaseAge;
+        uint32_t releaseFrame;
+    };
+    struct Cold {
+        float euler0 = 0, euler1 = 0;  // the Euler angles a facing keeps
+        float storedAngle = 0;         // the wave's centre
+        float frameCount = 0;
+        float waveSpeed = 0, waveRangeSize = 0;
+        float homingAngleSpeed = 0;
+        engine::ObjectHandle homingTarget{};
+        engine::Handle<QevBullet> bullet{};
+    };
+    struct Cell {
+        engine::Handle<QevBaseShot> shot{};
+        float time = 0;
+        uint32_t refs = 0;
+    };
+    struct PendingRelease {
+        engine::Handle<QevBullet> bullet;
+        uint32_t flight;
+    };
+
+    engine::Routine BatchRoutine();
+    void EnsureRunning();
+    uint32_t CellFor(QevBaseShot& shot);
+    void RefreshCells();
+
+    // Where the store keeps a flight's world pose this frame.
+    bool ParentIsIdentity(uint32_t slot);
+    float ReadFacing(const Hot& h) const;
+    void SetFacing(Hot& h, const Cold& c, float angle, bool identityParent);
+    void Move(Hot& h, Cold& c, float dt);
+
+    std::vector<Hot> hot_;
+    std::vector<Cold> cold_;
+    std::vector<Cell> cells_;
+    std::vector<uint32_t> freeCells_;
+    std::vector<PendingRelease> releases_;
+    engine::RoutineHandle batch_{};
+    // The last parent looked at during a step, and whether it leaves world
+    // poses equal to local ones.
+    uint32_t cachedParent_ = kNone;
+    bool cachedParentIdentity_ = false;
+};
+
+}  // namespace game

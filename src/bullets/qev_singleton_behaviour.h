@@ -1,0 +1,65 @@
+#pragma once
+// One instance of T per scene: found among the scene's active components, or
+// made on first use on an object named after the class. A duplicate removes
+// itself and its object when it wakes.
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/handle.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+
+namespace game {
+
+template <class T>
+class QevSingletonBehaviour : public engine::Component {
+public:
+    static T& Instance() {
+        engine::World& world = engine::World::Current();
+        T* found = Resolve();
+        if (!found) {
+            found = world.FindObjectOfType<T>();
+            if (found) instance_ = found->handle();
+        }
+        if (!found) {
+            engine::GameObject* object = world.CreateObject(T::kTypeName);
+            // Waking runs Awake, whose own call of Instance() adopts it.
+            found = object->AddComponent<T>();
+            instance_ = found->handle();
+        }
+        return *found;
+    }
+    // The scene's instance if there is one, without making one.
+    static T* InstanceIfAny() {
+        if (T* t = Resolve()) return t;
+        engine::World* world = engine::World::CurrentOrNull();
+        if (!world) return nullptr;
+        T* found = world->FindObjectOfType<T>();
+        if (found) instance_ = found->handle();
+        return found;
+    }
+
+    engine::Transform& CachedTransform() const { return transform(); }
+
+    void Awake() override {
+        if (!Resolve()) instance_ = handle();
+        if (&Instance() != this) {
+            engine::World& world = gameObject().world();
+            world.Destroy(this);
+            world.Destroy(&gameObject());
+        }
+    }
+
+private:
+    // The stored handle counts only while it still names a live T of the
+    // current world; a handle left over from an ended scene reads as none.
+    static T* Resolve() {
+        if (!engine::World::CurrentOrNull()) return nullptr;
+        engine::Component* c = instance_.Get();
+        auto* t = dynamic_cast<T*>(c);
+        if (!t || t->gameObject().isTemplate()) return nullptr;
+        return t;
+    }
+    static inline engine::Handle<engine::Component> instance_{};
+};
+
+}  // namespace game

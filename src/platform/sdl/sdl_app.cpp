@@ -1,0 +1,78 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/input.h"
+#include "engine/world.h"
+
+namespace platform {
+
+SdlApp::SdlApp(engine::World& world) : world_(world), driver_(world) {}
+
+SdlApp::~SdlApp() {
+    if (renderer_) world_.onPresent = nullptr;
+    renderer_.reset();
+    input_.reset();
+    window_.Close();
+}
+
+bool SdlApp::Open(const Options& options) {
+    if (!window_.Open(options.window)) return false;
+    input_ = std::make_unique<SdlInput>(window_);
+    renderer_ = std::make_unique<SdlRenderer>(window_, options.fontPath);
+    window_.FeedScreenSize(world_);
+    list_.screenWidth = window_.drawableWidth();
+    list_.screenHeight = window_.drawableHeight();
+    world_.onPresent = [this] { Present(); };
+    return true;
+}
+
+void SdlApp::Present() {
+    if (renderer_) renderer_->Present(list_);
+}
+
+void SdlApp::Step(float dt) {
+    if (input_) input_->Pump(world_);
+    driver_.Step(dt);
+}
+
+void SdlApp::StepRealtime() {
+    if (input_) input_->Pump(world_);
+    driver_.StepRealtime();
+}
+
+// Without vsync (the software renderer, some drivers) a frame would spin as
+// fast as it can; hold it near 60 a second. Minimised, the app sleeps on the
+// event queue instead of drawing into nowhere.
+void SdlApp::Pace() {
+    if (window_.minimized()) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        return;
+    }
+    if (window_.vsync()) return;
+    constexpr uint64_t kFrameMs = 16;
+    uint64_t now = SDL_GetTicks64();
+    if (lastFrameTicks_ != 0 && now - lastFrameTicks_ < kFrameMs) SDL_Delay(Uint32(kFrameMs - (now - lastFrameTicks_)));
+    lastFrameTicks_ = SDL_GetTicks64();
+}
+
+long SdlApp::RunRealtime() {
+    long frames = 0;
+    while (!world_.input().quitRequested()) {
+        StepRealtime();
+        ++frames;
+        Pace();
+    }
+    return frames;
+}
+
+long SdlApp::RunFrames(long frames, float dt) {
+    long run = 0;
+    while (run < frames && !world_.input().quitRequested()) {
+        Step(dt);
+        ++run;
+    }
+    return run;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#include "shell/shell_components.h"
+
+#include "engine/component_registry.h"
+#include "player/player_controller.h"
+#include "services/api.h"
+#include "shell/event_dispatcher.h"
+#include "shell/game_manager.h"
+#include "shell/game_play_manager.h"
+#include "shell/init_game.h"
+#include "shell/screens/game_play.h"
+#include "shell/screens/home_manager.h"
+#include "shell/screens/loading_manager.h"
+#include "shell/screens/select_level_manager.h"
+#include "shell/sound_manager.h"
+#include "stage/load_map.h"
+#include "ui/panel_complete.h"
+#include "ui/panel_game_over.h"
+#include "ui/panel_more_live.h"
+#include "ui/panel_pause.h"
+
+namespace game {
+
+void RegisterShellComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameManager>();
+    registry.Register<GamePlayManager>();
+    registry.Register<EventDispatcher>();
+    registry.Register<SoundManager>();
+    registry.Register<InitGame>();
+    registry.Register<GamePlay>();
+    registry.Register<LoadingManager>();
+    registry.Register<HomeManager>();
+    registry.Register<SelectLevelManager>();
+    registry.Register<LoadMap>();
+    registry.Register<PlayerController>();
+    registry.Register<PanelPause>();
+    registry.Register<PanelComplete>();
+    registry.Register<PanelGameOver>();
+    registry.Register<PanelMoreLive>();
+    registry.Register<API>();
+}
+
+}  // namespace game

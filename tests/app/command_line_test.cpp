@@ -1,0 +1,39 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+using app::ParseCommandLine;
+
+TEST(CommandLine, GoodLinesFillTheOptions) {
+    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed", "7", "--dt", "0.02", "--screenshot",
+                               "out.png", "--prefs", "memory", "--assets", "/tmp/a", "--scene", "Game"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.dt, 0.02f);
+    EXPECT_EQ(r.options.screenshot, "out.png");
+    EXPECT_EQ(r.options.prefs, "memory");
+    EXPECT_EQ(r.options.assets, "/tmp/a");
+    EXPECT_EQ(r.options.scene, "Game");
+    EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
+}
+
+TEST(CommandLine, BadLinesSayWhyOnOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--frames", "-3"}, "--frames"},   {{"--frames", "ten"}, "--frames"}, {{"--frames"}, "--frames"},
+        {{"--dt", "0"}, "--dt"},            {{"--dt", "-1"}, "--dt"},          {{"--dt", "nan"}, "--dt"},
+        {{"--seed", "-1"}, "--seed"},       {{"--scene"}, "--scene"},          {{"--screenshot"}, "--screenshot"},
+        {{"--fly"}, "unknown option '--fly'"}, {{"frames"}, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}

@@ -1,0 +1,188 @@
+// The batch must give exactly what one move routine per bullet gives. The
+// reference below is that routine, written plainly against the transform
+// API; each case flies a batch bullet and a reference twin side by side and
+// compares their poses bit for bit every frame.
+#include "bullets/qev_bullet_system.h"
+
+#include <cmath>
+
+#include "bullet_test_support.h"
+
+using namespace game;
+using bullettest::BulletWorld;
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+class QevBulletSystemTest : public BulletWorld {};
+
+float Wrap360(float a) { return (a >= 0.0f && a < 360.0f) ? a : engine::WrapDegrees(a); }
+
+struct RefBullet : engine::Component {
+    static constexpr const char* kTypeName = "RefBullet";
+
+    engine::Routine Fly(QevBulletSystem::Launch l) {
+        engine::Transform& t = transform();
+        const bool ground = l.moveAxis == MoveAxis::X_AND_Z;
+        const Vec3 along = ground ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+        Vec3 e = t.eulerAngles();
+        float e0 = e.x, e1 = ground ? e.z : e.y;
+        float facing = 0, age = 0, frames = 0, stored = l.angle, speed = l.speed;
+        Vec3 dir{};
+        auto set = [&](float a) {
+            facing = a;
+            Quat q = ground ? Quat::Euler(e0, -a, e1) : Quat::Euler(e0, e1, a);
+            t.SetRotation(q);
+            dir = (q.Normalized() * along).Normalized();
+        };
+        auto read = [&] { return ground ? -Wrap360(-facing) : Wrap360(facing); };
+        auto move = [&] {
+            float dt = QevTimer::Instance().DeltaTime();
+            Vec3 pos = t.position();
+            if (l.homing) {
+                engine::GameObject* target = l.homingTarget.Get();
+                if (target && l.homingAngleSpeed > 0) {
+                    float goal = QevUtil::AngleBetween(pos, target->transform().position(), l.moveAxis);
+                    float current = read();
+                    float diff = goal - current;
+                    while (diff > 180.0f) diff -= 360.0f;
+                    while (diff <= -180.0f) diff += 360.0f;
+                    float step = dt * l.homingAngleSpeed;
+                    set(std::fabs(diff) <= step ? goal : current + (diff > 0 ? step : -step));
+                }
+            } else if (l.wave) {
+                stored += l.accelerationTurn * dt;
+                if (l.waveSpeed > 0 && l.waveRangeSize > 0)
+                    set(stored + l.waveRangeSize * 0.5f * std::sin(l.waveSpeed * frames / 100.0f));
+                frames += 1.0f;
+            } else {
+                float turn = l.accelerationTurn * dt;
+                if (turn != 0) set(read() + turn);
+            }
+            speed += l.accelerationSpeed * dt;
+            t.SetPosition(pos + dir * speed * dt);
+        };
+        set(l.angle);
+        move();
+        co_await engine::NextFrame{};
+        for (;;) {
+            age += QevTimer::Instance().DeltaTime();
+            bool window = l.pauseAndResume && l.pauseTime >= 0 && l.resumeTime > l.pauseTime;
+            if (!(window && l.pauseTime <= age && age < l.resumeTime)) move();
+            co_await engine::NextFrame{};
+        }
+    }
+};
+
+// Circles about the origin, so homing bullets keep turning.
+struct Circler : engine::Component {
+    static constexpr const char* kTypeName = "Circler";
+    float phase = 0;
+    void Update() override {
+        phase += 0.05f;
+        transform().SetPosition({3 * std::cos(phase), 3 * std::sin(phase), 1.5f * std::sin(phase)});
+    }
+};
+
+struct Case {
+    const char* name;
+    QevBulletSystem::Launch launch;
+    int parent;  // 0 none, 1 an identity parent, 2 a moved, turned and scaled parent
+    Vec3 euler;  // the bullet's rotation when fired
+};
+
+QevBulletSystem::Launch L(float speed, float angle, float accel, float turn) {
+    QevBulletSystem::Launch l;
+    l.speed = speed;
+    l.angle = angle;
+    l.accelerationSpeed = accel;
+    l.accelerationTurn = turn;
+    return l;
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    cases.push_back({"plain", L(2, 180, 0, 0), 1, {}});
+    cases.push_back({"accelerating and turning", L(1.5f, -37, 2.5f, 90), 1, {}});
+    cases.push_back({"turning the other way past zero", L(1, 5, -1, -200), 0, {}});
+    cases.push_back({"under a moved parent", L(2, 30, 1, 45), 2, {}});
+    auto paused = L(3, 200, 1, 10);
+    paused.pauseAndResume = true;
+    paused.pauseTime = 0.3f;
+    paused.resumeTime = 0.7f;
+    cases.push_back({"pause window", paused, 1, {}});
+    auto wave = L(2, 180, 0.5f, 20);
+    wave.wave = true;
+    wave.waveSpeed = 40;
+    wave.waveRangeSize = 60;
+    cases.push_back({"waving", wave, 1, {}});
+    auto homing = L(2.5f, 0, 0, 0);
+    homing.homing = true;
+    homing.homingAngleSpeed = 120;
+    cases.push_back({"homing", homing, 1, {}});
+    auto ground = L(2, 90, 1, 30);
+    ground.moveAxis = MoveAxis::X_AND_Z;
+    cases.push_back({"ground plane", ground, 0, {}});
+    auto groundHoming = homing;
+    groundHoming.moveAxis = MoveAxis::X_AND_Z;
+    cases.push_back({"ground plane homing", groundHoming, 2, {}});
+    cases.push_back({"tilted", L(2, 60, 0, 25), 1, {20, 10, 0}});
+    return cases;
+}
+
+TEST_F(QevBulletSystemTest, MatchesOneRoutinePerBulletExactly) {
+    dt = 1.0f / 60.0f;
+    engine::GameObject* target = world.CreateObject("Target");
+    target->AddComponent<Circler>();
+    engine::GameObject* identity = world.CreateObject("Identity");
+    engine::GameObject* moved = world.CreateObject("Moved");
+    moved->transform().SetPosition({1, -2, 0.5f});
+    moved->transform().SetEulerAngles({0, 0, 33});
+    moved->transform().SetLocalScale({1.5f, 0.75f, 1});
+    Step();
+
+    struct Pair {
+        std::string name;
+        engine::GameObject* batch;
+        engine::GameObject* ref;
+    };
+    std::vector<Pair> pairs;
+    for (Case c : Cases()) {
+        if (c.launch.homing) c.launch.homingTarget = target->handle();
+        engine::GameObject* parent = c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr);
+        engine::GameObject* a = world.CreateObject("A", parent);
+        engine::GameObject* b = world.CreateObject("B", parent);
+        for (auto* o : {a, b}) {
+            o->transform().SetPosition({0.5f, 0.25f, 0});
+            o->transform().SetEulerAngles(c.euler);
+        }
+        auto* bullet = a->AddComponent<QevBullet>();
+        const auto& l = c.launch;
+        bullet->Shot(l.speed, l.angle, l.accelerationSpeed, l.accelerationTurn, l.homing, l.homingTarget,
+                     l.homingAngleSpeed, l.wave, l.waveSpeed, l.waveRangeSize, l.pauseAndResume, l.pauseTime,
+                     l.resumeTime, l.moveAxis);
+        auto* ref = b->AddComponent<RefBullet>();
+        ref->StartRoutine(ref->Fly(l));
+        pairs.push_back({c.name, a, b});
+    }
+
+    auto compare = [&](int frameNo) {
+        for (const Pair& p : pairs) {
+            const auto& ta = p.batch->transform();
+            const auto& tb = p.ref->transform();
+            ASSERT_EQ(ta.localPosition(), tb.localPosition()) << p.name << " at frame " << frameNo;
+            ASSERT_EQ(ta.localRotation(), tb.localRotation()) << p.name << " at frame " << frameNo;
+        }
+    };
+    compare(0);
+    for (int i = 1; i <= 150; ++i) {
+        if (i == 60) timer->Pause();
+        if (i == 70) timer->Resume();
+        if (i == 90) world.time().SetTimeScale(0.5f);
+        Step();
+        compare(i);
+    }
+}
+
+}  // namespace

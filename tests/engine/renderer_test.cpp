@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/canvas_scaler.h"
+#include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/particle_system.h"
+#include "engine/random.h"
+#include "engine/renderer.h"
+#include "engine/scrolling_background.h"
+#include "engine/sprite_library.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui_button.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_image.h"
+#include "engine/ui_rect.h"
+#include "engine/ui_text.h"
+#include "engine/ui_toggle.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+// A 1080x1920 window and a camera 10 units tall: 192 pixels a unit, the
+// camera's centre at pixel (540, 960).
+struct RendererTest : ::testing::Test {
+    void SetUp() override {
+        library.LoadText("square", R"({"shapes": [{"polygon": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]}]})",
+                         "square.json");
+        library.LoadText("dot", R"({"size": [0.2, 0.2], "shapes": [{"circle": [0, 0], "radius": 0.1}]})", "dot.json");
+        library.LoadText("white", R"({"shapes": [{"polygon": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]}]})",
+                         "white.json");
+        camObject = world.CreateObject("camera");
+        camObject->SetTag(Camera::kMainCameraTag);
+        camera = camObject->AddComponent<Camera>();
+        camera->SetBackgroundColor({0, 0, 0.5f, 1});
+    }
+    SpriteRenderer* Sprite(const std::string& sprite, Vec3 pos, int order = 0) {
+        GameObject* o = world.CreateObject(sprite);
+        o->transform().SetPosition(pos);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->SetSprite(sprite);
+        r->SetSortingOrder(order);
+        return r;
+    }
+    void Build() { renderer.Build(world, list); }
+    std::vector<const DrawCommand*> Batches() const {
+        std::vector<const DrawCommand*> out;
+        for (const DrawCommand& c : list.commands())
+            if (c.kind == DrawCommand::Kind::Triangles) out.push_back(&c);
+        return out;
+    }
+    // The bounding box of a batch's vertices.
+    Rect Bounds(const DrawCommand& c) const {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+            const DrawVertex& v = list.vertices()[list.indices()[i]];
+            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    World world;
+    SpriteLibrary library;
+    SpriteLibraryScope scope{&library};
+    GameObject* camObject = nullptr;
+    Camera* camera = nullptr;
+    Renderer renderer;
+    DrawList list;
+};
+
+TEST_F(RendererTest, ClearsWithTheCameraColourAndBlackBarsWhenLetterboxed) {
+    Build();
+    ASSERT_FALSE(list.commands().empty());
+    EXPECT_EQ(list.commands()[0].kind, DrawCommand::Kind::Clear);
+    EXPECT_EQ(list.commands()[0].clearColor, PackColor({0, 0, 0.5f, 1}));
+    EXPECT_EQ(list.commands()[0].clip.width, 0);
+
+    world.input().SetScreenSize(1600, 1200);
+    Build();
+    EXPECT_EQ(list.screenWidth, 1600);
+    ASSERT_GE(list.commands().size(), 2u);
+    EXPECT_EQ(list.commands()[0].clearColor, 0xFF000000u);
+    EXPECT_EQ(list.commands()[1].kind, DrawCommand::Kind::Clear);
+    EXPECT_EQ(list.commands()[1].clip, camera->pixelRect());
+    EXPECT_EQ(list.commands()[1].clearColor, PackColor({0, 0, 0.5f, 1}));
+}
+
+TEST_F(RendererTest, SpritesFollowPositionRotationScaleAndFlip) {
+    SpriteRenderer* r = Sprite("square", {1, 2, 0});
+    Build();
+    auto batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(Bounds(*batches[0]), (Rect{540 + 192 - 96, 960 + 384 - 96, 192, 192}));
+    EXPECT_EQ(batches[0]->clip, camera->pixelRect()) << "world drawing is clipped to the view";
+
+    // Scale 2 x 1, then a quarter turn: the long side stands up.
+    r->transform().SetLocalScale({2, 1, 1});
+    r->transform().SetEulerAngles({0, 0, 90});
+    Build();
+    Rect b = Bounds(*Batches()[0]);
+    EXPECT_NEAR(b.width, 192, 1e-3);
+    EXPECT_NEAR(b.height, 384, 1e-3);
+    EXPECT_NEAR(b.center().x, 540 + 192, 1e-3);
+
+    // A flip mirrors the mesh: the first vertex (-0.5, -0.5) goes right.
+    r->transform().SetEulerAngles({0, 0, 0});
+    r->transform().SetLocalScale({1, 1, 1});
+    Build();
+    float plain = list.vertices()[list.indices()[Batches()[0]->firstIndex]].x;
+    r->SetFlipX(true);
+    Build();
+    float flipped = list.vertices()[list.indices()[Batches()[0]->firstIndex]].x;
+    EXPECT_NEAR(plain + flipped, 2 * (540 + 192), 1e-3);
+
+    // Tinted: the sprite's white times the renderer's colour.
+    r->SetColor({1, 0, 0, 0.5f});
+    Build();
+    EXPECT_EQ(list.vertices()[list.indices()[Batches()[0]->firstIndex]].color, PackColor({1, 0, 0, 0.5f}));
+}
+
+TEST_F(RendererTest, FollowsTheCameraAndItsLetterbox) {
+    Sprite("square", {0, 0, 0});
+    camObject->transform().SetPosition({2, 0, -10});
+    Build();
+    EXPECT_NEAR(Bounds(*Batches()[0]).center().x, 540 - 384, 1e-3);
+
+    camObject->transform().SetPosition({0, 0, -10});
+    world.input().SetScreenSize(1600, 1200);
+    Build();
+    Rect view = camera->pixelRect();
+    Rect b = Bounds(*Batches()[0]);
+    EXPECT_NEAR(b.center().x, 800, 1e-3);
+    EXPECT_NEAR(b.center().y, 600, 1e-3);
+    EXPECT_NEAR(b.height, view.height / 10, 1e-3);
+    EXPECT_EQ(Batches()[0]->clip, view);
+}
+
+TEST_F(RendererTest, SkipsDisabledInactiveUnknownAndOffScreenSprites) {
+    Sprite("square", {0, 0, 0})->SetEnabled(false);
+    Sprite("square", {0, 0, 0})->gameObject().SetActive(false);
+    Sprite("no such sprite", {0, 0, 0});
+    Sprite("square", {0, 20, 0});  // far above the view (5 units up)
+    Build();
+    EXPECT_EQ(list.batchCount(), 0u);
+    SpriteRenderer* edge = Sprite("square", {0, 5.4f, 0});  // half in view
+    Build();
+    EXPECT_EQ(list.batchCount(), 1u);
+    edge->gameObject().SetActive(false);
+    Build();
+    EXPECT_EQ(list.batchCount(), 0u);
+}
+
+TEST_F(RendererTest, EqualSpritesShareBatchesHoweverMany) {
+    // Interleaved in creation, so only the sort can bring them together.
+    for (int i = 0; i < 1000; ++i) Sprite(i % 2 ? "dot" : "square", {float(i % 9) - 4, float(i % 7) - 3, 0});
+    Build();
+    auto batches = Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0]->sprite, library.IdOf("square"));
+    EXPECT_EQ(batches[1]->sprite, library.IdOf("dot"));
+    EXPECT_EQ(batches[0]->indexCount, 500u * 6u);
+
+    // Sorting order comes first: two orders make four batches, lower first.
+    for (int i = 0; i < 10; ++i) Sprite(i % 2 ? "dot" : "square", {0, 0, 0}, -1);
+    Build();
+    batches = Batches();
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(batches[0]->layer, -1);
+    EXPECT_EQ(batches[2]->layer, 0);
+}
+
+TEST_F(RendererTest, SortingOrderThenCreationDecidesWhatIsOnTop) {
+    SpriteRenderer* front = Sprite("square", {0, 0, 0}, 5);
+    Sprite("square", {1, 0, 0}, 0);
+    front->SetColor({1, 0, 0, 1});
+    Build();
+    auto batches = Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[1]->layer, 5);
+    EXPECT_EQ(list.vertices()[list.indices()[batches[1]->firstIndex]].color, PackColor({1, 0, 0, 1}));
+
+    // Same order and sprite: the one made later is drawn later.
+    front->SetSortingOrder(0);
+    Build();
+    batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(list.vertices()[list.indices()[batches[0]->firstIndex]].color, PackColor({1, 0, 0, 1}));
+}
+
+TEST_F(RendererTest, SpriteIdFollowsRenamesAndReloads) {
+    SpriteRenderer* r = Sprite("square", {0, 0, 0});
+    EXPECT_EQ(r->spriteId(library), library.IdOf("square"));
+    r->SetSprite("dot");
+    EXPECT_EQ(r->spriteId(library), library.IdOf("dot"));
+    r->SetSprite("later");
+    EXPECT_EQ(r->spriteId(library), 0u);
+    library.LoadText("later", R"({"shapes": [{"circle": [0, 0], "radius": 1}]})", "later.json");
+    EXPECT_EQ(r->spriteId(library), library.IdOf("later")) << "a sprite loaded later is picked up";
+}
+
+// --- particles and backgrounds ----------------------------------------------
+
+TEST_F(RendererTest, ParticlesBurstLiveTheirLifetimeAndDraw) {
+    Random::Seed(3);
+    GameObject* o = world.CreateObject("sparks");
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->Stop(true);
+    ps->rate = 0;
+    ps->burst = 20;
+    ps->lifetime = 0.5f;
+    ps->sprite = "dot";
+    ps->speedMin = ps->speedMax = 2;
+    ps->Play();
+    EXPECT_EQ(ps->particleCount(), 20);
+    world.Frame(0.1f);
+    Build();
+    auto batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0]->sprite, library.IdOf("dot"));
+    EXPECT_EQ(batches[0]->indexCount, 20u * uint32_t(library.Find("dot")->indices.size()));
+    for (int i = 0; i < ps->particleCount(); ++i)
+        EXPECT_NEAR(ps->particles()[i].position.Magnitude(), 0.2f, 1e-4f) << "speed 2 for 0.1 s";
+
+    ps->Stop();
+    EXPECT_TRUE(ps->isAlive()) << "live particles outlast Stop";
+    world.Frame(0.5f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isAlive());
+}
+
+TEST_F(RendererTest, ParticlesEmitAtTheirRateOnScaledTimeWithinCapacity) {
+    GameObject* o = world.CreateObject("trail");
+    o->SetActive(false);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->rate = 10;
+    ps->lifetime = 100;
+    ps->maxParticles = 25;
+    o->SetActive(true);  // wakes with its capacity, plays on awake
+    for (int i = 0; i < 10; ++i) world.Frame(0.1f);
+    EXPECT_EQ(ps->particleCount(), 10);
+    world.time().SetTimeScale(0);
+    world.Frame(0.1f);
+    EXPECT_EQ(ps->particleCount(), 10) << "frozen time emits nothing";
+    world.time().SetTimeScale(1);
+    for (int i = 0; i < 30; ++i) world.Frame(0.1f);
+    EXPECT_EQ(ps->particleCount(), 25) << "capped by capacity";
+
+    ps->duration = 0.5f;
+    ps->Stop(true);
+    ps->Play();
+    for (int i = 0; i < 10; ++i) world.Frame(0.1f);
+    EXPECT_EQ(ps->particleCount(), 5) << "emits only for its duration";
+    EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(RendererTest, ParticleColourAndSizeRunOverLife) {
+    ParticleSystem ps;
+    ps.startColor = {1, 0, 0, 1};
+    ps.endColor = {0, 0, 1, 0};
+    ps.startSize = 1;
+    ps.endSize = 3;
+    EXPECT_EQ(ps.ColorAt(0), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(ps.ColorAt(0.5f), (Color{0.5f, 0, 0.5f, 0.5f}));
+    EXPECT_EQ(ps.ColorAt(2), (Color{0, 0, 1, 0}));
+    EXPECT_EQ(ps.SizeAt(0.5f), 2);
+}
+
+TEST_F(RendererTest, ScrollingBackgroundMovesWithGameTimeAndCoversTheView) {
+    GameObject* o = world.CreateObject("bg");
+    auto* bg = o->AddComponent<ScrollingBackground>();
+    bg->tileSize = {4, 4};
+    bg->speed = 1.5f;
+    bg->bands = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    EXPECT_EQ(bg->period(), 8) << "bands wrap as a whole cycle";
+    for (int i = 0; i < 4; ++i) world.Frame(0.5f);
+    EXPECT_FLOAT_EQ(bg->offset(), 3);
+    world.time().SetTimeScale(0);
+    world.Frame(0.5f);
+    EXPECT_FLOAT_EQ(bg->offset(), 3);
+    world.time().SetTimeScale(1);
+    for (int i = 0; i < 4; ++i) world.Frame(0.5f);
+    EXPECT_FLOAT_EQ(bg->offset(), 6);
+    for (int i = 0; i < 4; ++i) world.Frame(0.5f);
+    EXPECT_FLOAT_EQ(bg->offset(), 1) << "wrapped past 8";
+
+    Sprite("square", {0, 0, 0}, -1000);
+    Build();
+    auto batches = Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0]->layer, -100) << "the backdrop first, below any sprite order";
+    Rect b = Bounds(*batches[0]);
+    Rect view = camera->pixelRect();
+    EXPECT_LE(b.x, view.x);
+    EXPECT_LE(b.y, view.y);
+    EXPECT_GE(b.xMax(), view.xMax());
+    EXPECT_GE(b.yMax(), view.yMax());
+
+    bg->bands.clear();
+    bg->sprite = "dot";
+    Build();
+    EXPECT_EQ(Batches()[0]->sprite, library.IdOf("dot"));
+}
+
+// --- retained UI -----------------------------------------------------------
+
+struct RendererUiTest : RendererTest {
+    void SetUp() override {
+        RendererTest::SetUp();
+        canvas = world.CreateObject("canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({540, 960});  // 2 pixels a unit
+    }
+    GameObject* Element(const std::string& name, Vec2 pos, Vec2 size, GameObject* parent = nullptr) {
+        GameObject* o = world.CreateObject(name, parent ? parent : canvas);
+        auto* r = o->AddComponent<UiRect>();
+        r->SetAnchoredPosition(pos);
+        r->SetSizeDelta(size);
+        return o;
+    }
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(RendererUiTest, FillBarsNarrowFromTheLeft) {
+    GameObject* bar = Element("bar", {0, 0}, {200, 20});
+    auto* img = bar->AddComponent<UiImage>();
+    img->SetColor({0, 1, 0, 1});
+    img->SetFillAmount(0.25f);
+    Build();
+    auto batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    Rect full = bar->GetComponent<UiRect>()->screenRect();
+    EXPECT_EQ(Bounds(*batches[0]), (Rect{full.x, full.y, full.width * 0.25f, full.height}));
+    EXPECT_EQ(batches[0]->layer, Renderer::kUiLayer);
+
+    // With a sprite the whole sprite is laid over the rect and the clip cuts it.
+    img->SetSprite("square");
+    Build();
+    batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(Bounds(*batches[0]), full);
+    EXPECT_EQ(batches[0]->clip, (Rect{full.x, full.y, full.width * 0.25f, full.height}));
+
+    img->SetFillAmount(0);
+    Build();
+    EXPECT_EQ(list.batchCount(), 0u);
+}
+
+TEST_F(RendererUiTest, ButtonsLookPressedWhileHeldAndGreyWhenDisabled) {
+    GameObject* o = Element("play", {0, 0}, {100, 40});
+    o->AddComponent<UiImage>();
+    auto* button = o->AddComponent<UiButton>();
+    GameObject* label = Element("label", {0, 0}, {100, 40}, o);
+    label->AddComponent<UiText>()->SetText("Play");
+    label->GetComponent<UiText>()->SetColor({1, 1, 1, 1});
+    auto imageColour = [&] {
+        Build();
+        auto b = Batches();
+        return b.empty() ? 0u : list.vertices()[list.indices()[b[0]->firstIndex]].color;
+    };
+    auto textColour = [&] { return list.texts().empty() ? 0u : list.texts()[0].color; };
+
+    EXPECT_EQ(imageColour(), PackColor({1, 1, 1, 1}));
+    world.input().PushPointerDown(540, 960);
+    world.Frame(0.02f);
+    EXPECT_EQ(imageColour(), PackColor(Renderer::kPressedTint));
+    EXPECT_EQ(textColour(), PackColor(Renderer::kPressedTint)) << "the label darkens with it";
+    world.input().PushPointerUp(540, 960);
+    world.Frame(0.02f);
+    EXPECT_EQ(imageColour(), PackColor({1, 1, 1, 1}));
+
+    button->SetInteractable(false);
+    EXPECT_EQ(imageColour(), PackColor(Renderer::kDisabledTint));
+    EXPECT_EQ(textColour(), PackColor(Renderer::kDisabledTint));
+    world.input().PushPointerDown(540, 960);
+    world.Frame(0.02f);
+    EXPECT_EQ(imageColour(), PackColor(Renderer::kDisabledTint)) << "a disabled button never looks pressed";
+}
+
+TEST_F(RendererUiTest, TextScalesWithTheCanvasAndKeepsItsAlignment) {
+    GameObject* o = Element("score", {10, 20}, {200, 50});
+    auto* text = o->AddComponent<UiText>();
+    text->SetText("1234");
+    text->SetFontSize(30);
+    text->SetAlignment(TextAlignment::MiddleRight);
+    text->SetColor({1, 1, 0, 1});
+    Build();
+    ASSERT_EQ(list.texts().size(), 1u);
+    const DrawText& t = list.texts()[0];
+    EXPECT_EQ(t.text, "1234");
+    EXPECT_EQ(t.fontSize, 60);
+    EXPECT_EQ(t.align, TextAlign::MiddleRight);
+    EXPECT_EQ(t.color, PackColor({1, 1, 0, 1}));
+    EXPECT_EQ(t.rect, o->GetComponent<UiRect>()->screenRect());
+
+    text->SetEnabled(false);
+    Build();
+    EXPECT_TRUE(list.texts().empty());
+}
+
+TEST_F(RendererUiTest, TogglesDrawACheckOnlyWhenOn) {
+    GameObject* o = Element("sound", {0, 0}, {80, 40});
+    auto* toggle = o->AddComponent<UiToggle>();
+    Build();
+    uint32_t on = list.batchCount() ? Batches()[0]->indexCount : 0;
+    toggle->SetIsOn(false);
+    Build();
+    uint32_t off = list.batchCount() ? Batches()[0]->indexCount : 0;
+    EXPECT_EQ(off, 12u) << "border and box";
+    EXPECT_EQ(on, 24u) << "and the two strokes of the check";
+    Rect r = o->GetComponent<UiRect>()->screenRect();
+    EXPECT_EQ(Bounds(*Batches()[0]), (Rect{r.x, r.y, r.height, r.height})) << "a square box at the left";
+}
+
+TEST_F(RendererUiTest, CanvasesStackBySortingOrderAndHierarchy) {
+    GameObject* back = Element("back", {0, 0}, {100, 100});
+    back->AddComponent<UiImage>()->SetColor({1, 0, 0, 1});
+    GameObject* child = Element("child", {0, 0}, {50, 50}, back);
+    child->AddComponent<UiImage>()->SetColor({0, 1, 0, 1});
+    GameObject* top = world.CreateObject("top canvas");
+    top->AddComponent<Canvas>()->SetSortingOrder(-1);
+    GameObject* under = world.CreateObject("under", top);
+    under->AddComponent<UiRect>();
+    under->AddComponent<UiImage>()->SetColor({0, 0, 1, 1});
+    Build();
+    auto batches = Batches();
+    ASSERT_EQ(batches.size(), 2u) << "one batch per canvas";
+    auto colourAt = [&](const DrawCommand* c, uint32_t quad) {
+        return list.vertices()[list.indices()[c->firstIndex + quad * 6]].color;
+    };
+    EXPECT_EQ(colourAt(batches[0], 0), PackColor({0, 0, 1, 1})) << "order -1 first";
+    EXPECT_EQ(colourAt(batches[1], 0), PackColor({1, 0, 0, 1}));
+    EXPECT_EQ(colourAt(batches[1], 1), PackColor({0, 1, 0, 1})) << "children over parents";
+
+    back->SetActive(false);
+    Build();
+    EXPECT_EQ(Batches().size(), 1u) << "an inactive subtree draws nothing";
+}
+
+TEST(DrawList, MergesShapesWithTheSameKeyAndReusesItsStorage) {
+    DrawList list;
+    list.AddRect(0, {0, 0, 10, 10}, 0xFFFFFFFFu);
+    list.AddRect(0, {20, 0, 10, 10}, 0xFF0000FFu);
+    EXPECT_EQ(list.batchCount(), 1u) << "same layer, sprite and clip";
+    list.AddRect(1, {0, 0, 10, 10}, 0xFFFFFFFFu);
+    list.AddRect(1, {0, 0, 10, 10}, 0xFFFFFFFFu, {0, 0, 5, 5});
+    EXPECT_EQ(list.batchCount(), 3u);
+    list.AddText(1, "hello", {0, 0, 100, 20}, 16, 0xFFFFFFFFu, TextAlign::UpperLeft);
+    list.AddRect(1, {0, 0, 10, 10}, 0xFFFFFFFFu, {0, 0, 5, 5});
+    EXPECT_EQ(list.batchCount(), 4u) << "text between shapes splits the batch";
+    list.AddRect(1, {0, 0, 0, 10}, 0xFFFFFFFFu);
+    EXPECT_EQ(list.vertices().size(), 20u) << "an empty rect adds nothing";
+    EXPECT_EQ(list.texts()[0].text, "hello");
+
+    list.Clear();
+    EXPECT_TRUE(list.commands().empty());
+    EXPECT_TRUE(list.texts().empty());
+    list.AddText(0, "a longer text than fits in place", {}, 16, 0, TextAlign::UpperLeft);
+    EXPECT_EQ(list.texts()[0].text, "a longer text than fits in place");
+    EXPECT_EQ(list.commands()[0].kind, DrawCommand::Kind::Text);
+}
+
+TEST(DrawList, PacksColoursStraightWithRounding) {
+    EXPECT_EQ(PackColor({1, 0, 0, 1}), 0xFF0000FFu);
+    EXPECT_EQ(PackColor({0, 0.5f, 2, -1}), 0x00FF8000u) << "clamped, rounded";
+    EXPECT_EQ(UnpackColor(0x80FF0000u), (Color{0, 0, 1, 128.0f / 255.0f}));
+    for (uint32_t c : {0x12345678u, 0xFFFFFFFFu, 0u}) EXPECT_EQ(PackColor(UnpackColor(c)), c);
+}
+
+}  // namespace
