@@ -1,5 +1,6 @@
 #include "engine/engine_components.h"
 
+#include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/canvas_scaler.h"
 #include "engine/collider2d.h"
@@ -34,6 +35,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>();
     registry.Register<ParticleSystem>();
     registry.Register<ScrollingBackground>();
+    registry.Register<AudioSource>();
 }
 
 }  // namespace engine

@@ -10,7 +10,14 @@ namespace engine {
 
 namespace {
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '"';
+    q += s;
+    q += '"';
+    return q;
+}
 
 // One load of one file: the place stack for messages, what was built (to undo
 // on failure) and the references waiting for the whole tree.

@@ -481,10 +481,12 @@ void World::Frame(float realDelta) {
     if (onPresent) onPresent();
     FlushDestroys();
     inFrame_ = false;
+    // Work queued by this work runs in the same loop; the two vectors trade
+    // places so their capacity is kept.
     while (!endOfFrame_.empty()) {
-        auto batch = std::move(endOfFrame_);
-        endOfFrame_.clear();
-        for (auto& fn : batch) fn();
+        endOfFrameRunning_.swap(endOfFrame_);
+        for (auto& fn : endOfFrameRunning_) fn();
+        endOfFrameRunning_.clear();
     }
     input_->EndFrame(*this);
     // Whatever was set this frame is on disk before the next one begins.

@@ -198,6 +198,7 @@ private:
     std::vector<ObjectHandle> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<std::function<void()>> endOfFrame_;
+    std::vector<std::function<void()>> endOfFrameRunning_;
     bool inFrame_ = false;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<ObjectHandle> persistent_;

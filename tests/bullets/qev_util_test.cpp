@@ -110,9 +110,10 @@ TEST(QevUtil, AngleTowardPointsFromShooterToTarget) {
     EXPECT_EQ(QevUtil::AngleToward(from->handle(), to->handle(), MoveAxis(7)), 0.0f);
     // Missing ends give 0.
     EXPECT_EQ(QevUtil::AngleTowardXY({}, to->handle()), 0.0f);
+    engine::ObjectHandle gone = to->handle();
     world.Destroy(to);
     world.FlushDestroys();
-    EXPECT_EQ(QevUtil::AngleTowardXY(from->handle(), to->handle()), 0.0f);
+    EXPECT_EQ(QevUtil::AngleTowardXY(from->handle(), gone), 0.0f);
 }
 
 TEST(QevUtil, FindTransformWithTagFindsTheFirstActiveCarrier) {

@@ -15,6 +15,7 @@ using platform::SdlApp;
 class SdlAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        sdl_test::KeepSignals();
         if (!app.Open()) GTEST_SKIP() << "no display here: " << app.error();
         sdl_test::HoldVideo();
         SDL_PumpEvents();

@@ -137,6 +137,8 @@ TEST_P(SdlRendererTest, ClipRectsAreFlippedAndOnlyCoverTheirCommand) {
     // A clip in the lower half, then an unclipped rect after it.
     list.AddRect(0, Rect{0, 0, 540, 960}, sdl_test::kPackedRed, Rect{100, 100, 200, 300});
     list.AddRect(1, Rect{500, 900, 40, 60}, sdl_test::kPackedGreen);
+    // A clip thinner than a pixel hides everything rather than nothing.
+    list.AddRect(2, Rect{0, 0, 540, 960}, sdl_test::kPackedBlue, Rect{10, 10, 0.2f, 100});
     Image img = Show();
     // Clip engine y 100..400 is image rows 560..859.
     EXPECT_EQ(img.rgb(100, 560), sdl_test::kRed);
@@ -319,7 +321,7 @@ TEST_P(SdlRendererTest, SteadyTextMakesNoNewTexturesAndTheCacheStaysBounded) {
     EXPECT_EQ(renderer->stats().textTexturesMade, made + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererTest, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Sdl, SdlRendererTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Software" : "Default"; });
 
 }  // namespace

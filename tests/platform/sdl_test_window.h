@@ -38,10 +38,15 @@ inline void HoldVideo() {
     (void)held;
 }
 
+// SDL would turn SIGINT and SIGTERM into quit events; a test run must still
+// stop when it is told to.
+inline void KeepSignals() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
 class WindowTest : public ::testing::Test {
 protected:
     // Opens the window (or skips the test) before anything else.
     void OpenWindow(platform::SdlWindow::Options options = {}) {
+        KeepSignals();
         if (!window.Open(options)) GTEST_SKIP() << "no display here: " << window.error();
         HoldVideo();
         window.FeedScreenSize(world);

@@ -120,21 +120,24 @@ bool SdlRenderer::EnsureTarget() {
     return true;
 }
 
-void SdlRenderer::ApplyClip(const engine::Rect& clip, int screenHeight) {
+bool SdlRenderer::ApplyClip(const engine::Rect& clip, int screenHeight) {
     SDL_Renderer* r = window_.renderer();
     if (clip.width <= 0) {
         if (clipOn_) SDL_RenderSetClipRect(r, nullptr);
         clipOn_ = false;
-        return;
+        return true;
     }
     int x0 = RoundPx(clip.x), x1 = RoundPx(clip.xMax());
     int y0 = RoundPx(float(screenHeight) - clip.yMax()), y1 = RoundPx(float(screenHeight) - clip.y);
-    int c[4] = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (clipOn_ && std::memcmp(c, clip_, sizeof c) == 0) return;
+    // SDL reads an empty clip rect as no clip at all; nothing may be drawn instead.
+    if (x1 <= x0 || y1 <= y0) return false;
+    int c[4] = {x0, y0, x1 - x0, y1 - y0};
+    if (clipOn_ && std::memcmp(c, clip_, sizeof c) == 0) return true;
     std::memcpy(clip_, c, sizeof c);
     clipOn_ = true;
     SDL_Rect rect{c[0], c[1], c[2], c[3]};
     SDL_RenderSetClipRect(r, &rect);
+    return true;
 }
 
 void SdlRenderer::Present(const engine::DrawList& list) {
@@ -167,7 +170,7 @@ void SdlRenderer::Present(const engine::DrawList& list) {
                 SDL_Color c = ToSdl(cmd.clearColor);
                 SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
                 if (cmd.clip.width > 0) {
-                    ApplyClip(cmd.clip, screenHeight);
+                    if (!ApplyClip(cmd.clip, screenHeight)) break;
                     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
                     SDL_Rect all{clip_[0], clip_[1], clip_[2], clip_[3]};
                     SDL_RenderFillRect(r, &all);
@@ -177,17 +180,13 @@ void SdlRenderer::Present(const engine::DrawList& list) {
                 break;
             }
             case engine::DrawCommand::Kind::Triangles:
-                if (cmd.clip.width > 0 && cmd.clip.height <= 0) break;
-                ApplyClip(cmd.clip, screenHeight);
-                DrawTriangles(list, cmd);
+                if (ApplyClip(cmd.clip, screenHeight)) DrawTriangles(cmd);
                 break;
             case engine::DrawCommand::Kind::Text:
                 if (cmd.text < list.texts().size()) {
                     const engine::DrawText& t = list.texts()[cmd.text];
                     const engine::Rect& clip = t.clip.width > 0 ? t.clip : cmd.clip;
-                    if (clip.width > 0 && clip.height <= 0) break;
-                    ApplyClip(clip, screenHeight);
-                    DrawTextCommand(t, screenHeight);
+                    if (ApplyClip(clip, screenHeight)) DrawTextCommand(t, screenHeight);
                 }
                 break;
         }
@@ -212,7 +211,7 @@ void SdlRenderer::Present(const engine::DrawList& list) {
     SDL_RenderPresent(r);
 }
 
-void SdlRenderer::DrawTriangles(const engine::DrawList&, const engine::DrawCommand& cmd) {
+void SdlRenderer::DrawTriangles(const engine::DrawCommand& cmd) {
     if (cmd.indexCount < 3 || size_t(cmd.firstIndex) + cmd.indexCount > indices_.size()) return;
     SDL_Renderer* r = window_.renderer();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

@@ -88,8 +88,9 @@ private:
     };
 
     bool EnsureTarget();
-    void ApplyClip(const engine::Rect& clip, int screenHeight);
-    void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd);
+    // False when the clip covers no whole pixel (draw nothing then).
+    bool ApplyClip(const engine::Rect& clip, int screenHeight);
+    void DrawTriangles(const engine::DrawCommand& cmd);
     void DrawTextCommand(const engine::DrawText& text, int screenHeight);
     _TTF_Font* FontFor(int pixelSize);
     TextEntry* TextFor(const engine::DrawText& text, int pixelSize, int wrapWidth);

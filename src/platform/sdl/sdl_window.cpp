@@ -15,6 +15,8 @@ SdlWindow::~SdlWindow() { Close(); }
 bool SdlWindow::Open(const Options& options) {
     Close();
     error_.clear();
+    // Real pixels on high-density screens wherever the system asks for it.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("no window: the video system did not start (") + SDL_GetError() + ")";
         return false;

@@ -12,9 +12,9 @@ protected:
         enemy = world.CreateObject("Enemy");
         ctrl = enemy->AddComponent<game::QevShotCtrl>();
         ctrl->StartOnAwake = false;
-        shot = world.CreateObject("Shot", enemy)->AddComponent<Shot>();
+        shot = world.CreateObject("Shot", enemy)->template AddComponent<Shot>();
         shot->BulletPrefab = bulletTemplate->handle();
-        receiver = world.CreateObject("Receiver")->AddComponent<Receiver>();
+        receiver = world.CreateObject("Receiver")->template AddComponent<Receiver>();
         shot->CallbackReceiver = receiver->gameObject().handle();
         shot->CallbackMethod = "OnFinished";
         Step();

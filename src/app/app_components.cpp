@@ -1,0 +1,21 @@
+#include "app/app_components.h"
+
+#include "app/click_counter.h"
+#include "bullets/bullet_components.h"
+#include "engine/component_registry.h"
+#include "engine/engine_components.h"
+#include "shell/init_game.h"
+#include "shell/shell_components.h"
+
+namespace app {
+
+void RegisterAppComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterEngineComponents(registry);
+    game::RegisterShellComponents(registry);
+    game::RegisterBulletComponents(registry);
+    registry.Register<ClickCounter>();
+}
+
+void SetSceneLoader(std::function<void(const std::string&)> loader) { game::InitGame::SetSceneLoader(std::move(loader)); }
+
+}  // namespace app

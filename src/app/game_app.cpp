@@ -1,0 +1,191 @@
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/app_components.h"
+#include "engine/audio.h"
+#include "engine/audio_library.h"
+#include "engine/component_registry.h"
+#include "engine/engine_components.h"
+#include "engine/gui.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/renderer.h"
+#include "engine/resources.h"
+#include "engine/scene_manager.h"
+#include "engine/schema.h"
+#include "engine/sprite_library.h"
+#include "engine/template_library.h"
+#include "engine/world.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/null_audio.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_audio.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+void Say(const std::string& line) { std::fprintf(stderr, "zarnoth: %s\n", line.c_str()); }
+}  // namespace
+
+std::string GameApp::DefaultAssetsDir() {
+#ifdef ZARNOTH_ASSETS_DIR
+    if (fs::is_directory(ZARNOTH_ASSETS_DIR)) return ZARNOTH_ASSETS_DIR;
+#endif
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "zarnoth" / "assets";
+        if (fs::is_directory(installed)) return installed.string();
+    }
+    return "assets";
+}
+
+int GameApp::Run() {
+    const Options& o = options_;
+    std::string assets = o.assets.empty() ? DefaultAssetsDir() : o.assets;
+    if (!fs::is_directory(assets)) {
+        Say("no assets folder at '" + assets + "'");
+        return kExitBadCommandLine;
+    }
+    std::string scene = o.scene.empty() ? kDefaultScene : o.scene;
+    if (!engine::Resources::IsSafeName(scene) || !fs::is_regular_file(fs::path(assets) / "scenes" / (scene + ".json"))) {
+        Say("no scene '" + scene + "' in " + (fs::path(assets) / "scenes").string());
+        return kExitBadCommandLine;
+    }
+
+    bool headless = o.headless;
+    // A window needs a display; without one the run goes on headless.
+    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+    std::unique_ptr<platform::SdlApp> window;
+    if (!headless) {
+        window = std::make_unique<platform::SdlApp>(*world);
+        if (!window->Open()) {
+            Say("no display (" + window->error() + "); running headless");
+            window.reset();
+            headless = true;
+        }
+    }
+
+    engine::Random::Seed(o.seed ? *o.seed : headless ? 1 : std::random_device{}());
+
+    std::unique_ptr<engine::Preferences> prefs;
+    if (o.prefs == "memory" || (o.prefs.empty() && headless)) {
+        prefs = std::make_unique<engine::Preferences>();
+    } else {
+        prefs = std::make_unique<engine::Preferences>(o.prefs.empty() ? engine::Preferences::DefaultPath() : o.prefs);
+    }
+    world->SetPreferences(prefs.get());
+
+    engine::Resources resources(assets);
+    world->SetResources(&resources);
+    engine::ComponentRegistry registry;
+    RegisterAppComponents(registry);
+
+    engine::SpriteLibrary sprites;
+    sprites.LoadFolder(assets);
+    engine::SpriteLibraryScope spriteScope(&sprites);
+
+    engine::AudioLibrary clips;
+    clips.LoadFolder(assets);
+    std::unique_ptr<engine::AudioBackend> audio;
+    platform::SdlAudio* mixer = nullptr;
+    platform::NullAudio* silent = nullptr;
+    if (!headless) {
+        auto sdlAudio = std::make_unique<platform::SdlAudio>();
+        mixer = sdlAudio.get();
+        mixer->Preload(clips);
+        audio = std::move(sdlAudio);
+    } else {
+        auto nullAudio = std::make_unique<platform::NullAudio>();
+        nullAudio->SetRecording(false);
+        silent = nullAudio.get();
+        audio = std::move(nullAudio);
+    }
+    engine::AudioScope audioScope(audio.get(), &clips);
+
+    std::unique_ptr<platform::HeadlessBackend> headlessBackend;
+    engine::Renderer renderer;
+    if (headless) {
+        headlessBackend = std::make_unique<platform::HeadlessBackend>(*world);
+    } else {
+        engine::DrawList& list = window->drawList();
+        engine::World& w = *world;
+        world->onRender = [&renderer, &list, &w] {
+            renderer.Build(w, list);
+            engine::Gui::BeginPass(w, &list);
+        };
+        auto present = world->onPresent;
+        world->onPresent = [present] {
+            engine::Gui::EndPass();
+            if (present) present();
+        };
+    }
+
+    int status = kExitOk;
+    {
+        engine::TemplateLibrary templates(*world, registry, resources);
+        engine::SceneManager scenes(*world, templates);
+        SetSceneLoader([&scenes](const std::string& name) { scenes.LoadScene(name); });
+        try {
+            scenes.LoadScene(scene);
+        } catch (const engine::LoadError& e) {
+            Say(e.what());
+            SetSceneLoader(nullptr);
+            return kExitFailure;
+        }
+
+        // Sound follows the application's pause, and whatever was set is on
+        // disk when the app is put away or closed.
+        world->input().AddAppListener([&](engine::AppEvent e) {
+            if (e == engine::AppEvent::Pause) {
+                audio->PauseAll();
+                prefs->Save();
+            } else if (e == engine::AppEvent::Resume) {
+                audio->ResumeAll();
+            } else {
+                prefs->Save();
+            }
+        });
+
+        float dt = o.dt.value_or(1.0f / 60.0f);
+        long frames = 0;
+        if (headless) {
+            long count = o.frames.value_or(kDefaultHeadlessFrames);
+            for (; frames < count && !world->input().quitRequested(); ++frames) {
+                world->Frame(dt);
+                silent->Advance(dt);
+            }
+            if (!o.frames) Say("ran " + std::to_string(frames) + " frames headless");
+        } else if (o.frames || o.dt) {
+            frames = window->RunFrames(o.frames.value_or(1L << 30), dt);
+        } else {
+            frames = window->RunRealtime();
+        }
+
+        if (!o.screenshot.empty()) {
+            std::string error;
+            bool saved = headless ? headlessBackend->SavePng(o.screenshot, error) : window->Screenshot(o.screenshot);
+            if (!saved) {
+                Say("could not write the screenshot '" + o.screenshot + "'" + (error.empty() ? "" : ": " + error));
+                status = kExitFailure;
+            }
+        }
+        prefs->Save();
+        SetSceneLoader(nullptr);
+    }
+    // The backends let go of the world before it goes, and the world goes
+    // while the sound and sprite libraries its scene uses are still here.
+    window.reset();
+    headlessBackend.reset();
+    world.reset();
+    return status;
+}
+
+}  // namespace app
