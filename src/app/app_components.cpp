@@ -1,6 +1,7 @@
 #include "app/app_components.h"
 
 #include "app/click_counter.h"
+#include "app/play_on_start.h"
 #include "bullets/bullet_components.h"
 #include "engine/component_registry.h"
 #include "engine/engine_components.h"
@@ -14,6 +15,7 @@ void RegisterAppComponents(engine::ComponentRegistry& registry) {
     game::RegisterShellComponents(registry);
     game::RegisterBulletComponents(registry);
     registry.Register<ClickCounter>();
+    registry.Register<PlayOnStart>();
 }
 
 void SetSceneLoader(std::function<void(const std::string&)> loader) { game::InitGame::SetSceneLoader(std::move(loader)); }

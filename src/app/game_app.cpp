@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -64,6 +65,10 @@ int GameApp::Run() {
     // A window needs a display; without one the run goes on headless.
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     std::unique_ptr<platform::SdlApp> window;
+    if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        Say("no display; running headless");
+        headless = true;
+    }
     if (!headless) {
         window = std::make_unique<platform::SdlApp>(*world);
         if (!window->Open()) {
@@ -122,9 +127,10 @@ int GameApp::Run() {
             engine::Gui::BeginPass(w, &list);
         };
         auto present = world->onPresent;
-        world->onPresent = [present] {
+        world->onPresent = [present, mixer] {
             engine::Gui::EndPass();
             if (present) present();
+            mixer->Update();
         };
     }
 

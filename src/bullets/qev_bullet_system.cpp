@@ -65,7 +65,7 @@ bool QevBulletSystem::ParentIsIdentity(uint32_t slot) {
         const engine::TransformData& p = store.at(parent);
         cachedParent_ = parent;
         cachedParentIdentity_ = p.parent == engine::TransformData::kNoParent && p.localPosition == Vec3{} &&
-                                p.localRotation == Quat::Identity() && p.localScale == Vec3{1, 1, 1};
+                                store.LocalRotation(parent) == Quat::Identity() && p.localScale == Vec3{1, 1, 1};
     }
     return cachedParentIdentity_;
 }
@@ -96,7 +96,7 @@ void QevBulletSystem::SetFacing(Hot& h, const Cold& c, float angle, bool identit
             q = ground ? Quat{0, s, 0, w} : Quat{0, 0, s, w};
         }
         if (identityParent)
-            store.at(h.slot).localRotation = q;
+            store.LocalRotation(h.slot) = q;
         else
             store.SetRotation(h.slot, ground ? Quat{0, std::sin(half), 0, std::cos(half)}
                                              : Quat{0, 0, std::sin(half), std::cos(half)});
@@ -123,7 +123,7 @@ void QevBulletSystem::SetFacing(Hot& h, const Cold& c, float angle, bool identit
     // local rotation is the normalised rotation itself.
     Quat unit = NormalizedQuat(q);
     if (identityParent)
-        store.at(h.slot).localRotation = unit;
+        store.LocalRotation(h.slot) = unit;
     else
         store.SetRotation(h.slot, q);
     h.direction = NormalizedVec(Rotate(unit, ground ? Vec3{0, 0, 1} : Vec3{0, 1, 0}));

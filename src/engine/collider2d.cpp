@@ -47,7 +47,7 @@ Shape2D Collider2D::ShapeAt(ShapeKind2D kind, Vec2 offset, Vec2 extent, const Tr
     Vec3 s = root ? d.localScale : store.LossyScale(slot);
     worldOffset = {0, 0};
     if (offset.x != 0 || offset.y != 0) {
-        Quat r = root ? d.localRotation : store.Rotation(slot);
+        Quat r = root ? store.LocalRotation(slot) : store.Rotation(slot);
         worldOffset = (r * Vec3(offset.x * s.x, offset.y * s.y, 0)).xy();
     }
     Vec2 centre{p.x + worldOffset.x, p.y + worldOffset.y};

@@ -124,14 +124,14 @@ void Physics2D::Step(World& world, float dt) {
         current_.push_back(pair.key);
         while (j < previous_.size() && previous_[j] < pair.key) ++j;
         bool had = j < previous_.size() && previous_[j] == pair.key;
-        const Proxy& lo = proxies_[items_[pair.lo].proxy];
-        const Proxy& hi = proxies_[items_[pair.hi].proxy];
+        const Proxy& lo = proxies_[dense_[pair.lo].proxy];
+        const Proxy& hi = proxies_[dense_[pair.hi].proxy];
         if (had && lo.joinedAt != detections_ && hi.joinedAt != detections_) continue;
         Entered e;
         e.collider[0] = lo.collider->HandleAs<Collider2D>();
         e.collider[1] = hi.collider->HandleAs<Collider2D>();
-        e.proxy[0] = items_[pair.lo].proxy;
-        e.proxy[1] = items_[pair.hi].proxy;
+        e.proxy[0] = dense_[pair.lo].proxy;
+        e.proxy[1] = dense_[pair.hi].proxy;
         e.epoch[0] = lo.epoch;
         e.epoch[1] = hi.epoch;
         e.trigger = (pair.key & 1u) != 0;
@@ -162,28 +162,25 @@ void Physics2D::Integrate(float dt) {
 
 void Physics2D::ReadColliders() {
     size_t n = dense_.size();
-    items_.resize(n);
+    layers_.resize(n);
     shapes_.resize(n);
     std::array<uint32_t, kLayerCount> count{};
     // Everything comes from dense arrays: the proxies and the transform store.
     const TransformStore& store = *store_;
     for (size_t i = 0; i < n; ++i) {
         const DenseShape& proxy = dense_[i];
-        Item& it = items_[i];
         Vec2 worldOffset;
         shapes_[i] = Collider2D::ShapeAt(proxy.kind, proxy.offset, proxy.extent, store, proxy.slot, worldOffset);
-        it.proxy = proxy.proxy;
-        it.id = proxy.id;
-        it.layer = LayerIndex(store.at(proxy.slot).layer);
-        it.trigger = proxy.trigger;
-        ++count[it.layer];
+        uint8_t layer = LayerIndex(store.at(proxy.slot).layer);
+        layers_[i] = layer;
+        ++count[layer];
     }
     layerStart_[0] = 0;
     for (int l = 0; l < kLayerCount; ++l) layerStart_[size_t(l) + 1] = layerStart_[size_t(l)] + count[size_t(l)];
     std::array<uint32_t, kLayerCount> cursor;
     std::copy(layerStart_.begin(), layerStart_.end() - 1, cursor.begin());
     byLayer_.resize(n);
-    for (size_t i = 0; i < n; ++i) byLayer_[cursor[items_[i].layer]++] = uint32_t(i);
+    for (size_t i = 0; i < n; ++i) byLayer_[cursor[layers_[i]]++] = uint32_t(i);
 }
 
 void Physics2D::FindPairs() {
@@ -231,17 +228,17 @@ void Physics2D::FindPairs() {
 }
 
 void Physics2D::Collect(uint32_t a, uint32_t b) {
-    if (items_[a].id > items_[b].id) std::swap(a, b);
-    bool trigger = items_[a].trigger || items_[b].trigger;
-    uint64_t key = (uint64_t(items_[a].id) << 32) | (uint64_t(items_[b].id) << 1) | (trigger ? 1u : 0u);
+    if (dense_[a].id > dense_[b].id) std::swap(a, b);
+    bool trigger = dense_[a].trigger || dense_[b].trigger;
+    uint64_t key = (uint64_t(dense_[a].id) << 32) | (uint64_t(dense_[b].id) << 1) | (trigger ? 1u : 0u);
     pairs_.push_back({key, a, b});
 }
 
 void Physics2D::Respond() {
     for (const Pair& pair : pairs_) {
         if (pair.key & 1u) continue;
-        Collider2D* ca = proxies_[items_[pair.lo].proxy].collider;
-        Collider2D* cb = proxies_[items_[pair.hi].proxy].collider;
+        Collider2D* ca = proxies_[dense_[pair.lo].proxy].collider;
+        Collider2D* cb = proxies_[dense_[pair.hi].proxy].collider;
         Rigidbody2D* ba = ca->attachedRigidbody();
         Rigidbody2D* bb = cb->attachedRigidbody();
         bool da = IsDynamic(ba), db = IsDynamic(bb);

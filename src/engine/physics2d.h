@@ -84,18 +84,11 @@ private:
         ShapeKind2D kind = ShapeKind2D::Circle;
         bool trigger = false;
     };
-    // One registered collider as read this step; its shape is shapes_[same index].
-    struct Item {
-        uint32_t proxy;
-        uint32_t id;
-        uint8_t layer;
-        bool trigger;
-    };
     // Key: lower id << 32 | higher id << 1 | trigger. Sorting by key is the
     // dispatch order, and a pair that turns trigger reads as a new pair.
     struct Pair {
         uint64_t key;
-        uint32_t lo, hi;  // indices into items_
+        uint32_t lo, hi;  // indices into dense_ and shapes_ (this step's order)
         bool operator<(const Pair& o) const { return key < o.key; }
     };
     struct Entered {
@@ -133,8 +126,8 @@ private:
     std::vector<Rigidbody2D*> bodies_;
 
     // Per-step scratch, kept for its capacity.
-    std::vector<Item> items_;
-    std::vector<Shape2D> shapes_;               // apart from items_, packed for the grids
+    std::vector<Shape2D> shapes_;  // this step's world shapes, in dense_ order
+    std::vector<uint8_t> layers_;  // and their layers
     std::vector<uint32_t> byLayer_;             // item indices grouped by layer
     std::array<uint32_t, kLayerCount + 1> layerStart_{};
     std::array<BroadphaseGrid, kLayerCount> grids_;

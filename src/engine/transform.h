@@ -23,8 +23,8 @@ public:
 
     Vec3 localPosition() const { return data().localPosition; }
     void SetLocalPosition(Vec3 p) { data().localPosition = p; }
-    Quat localRotation() const { return data().localRotation; }
-    void SetLocalRotation(Quat q) { data().localRotation = q.Normalized(); }
+    Quat localRotation() const { return store_->LocalRotation(slot_); }
+    void SetLocalRotation(Quat q) { store_->LocalRotation(slot_) = q.Normalized(); }
     Vec3 localScale() const { return data().localScale; }
     void SetLocalScale(Vec3 s) { data().localScale = s; }
 
@@ -37,7 +37,7 @@ public:
     // Degrees; reads give each angle in [0, 360).
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
-    Vec3 localEulerAngles() const { return data().localRotation.EulerAngles(); }
+    Vec3 localEulerAngles() const { return localRotation().EulerAngles(); }
     void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
 
     Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }

@@ -3,8 +3,12 @@
 namespace engine {
 
 void TransformStore::Reset(uint32_t slot, uint32_t parent) {
-    if (slot >= data_.size()) data_.resize(slot + 1);
+    if (slot >= data_.size()) {
+        data_.resize(slot + 1);
+        rotations_.resize(slot + 1);
+    }
     data_[slot] = TransformData{};
+    rotations_[slot] = Quat::Identity();
     data_[slot].parent = parent;
 }
 
@@ -30,13 +34,13 @@ void TransformStore::SetPosition(uint32_t slot, Vec3 p) {
 
 Quat TransformStore::Rotation(uint32_t slot) const {
     const TransformData& d = data_[slot];
-    return d.parent == TransformData::kNoParent ? d.localRotation
-                                                : (Rotation(d.parent) * d.localRotation).Normalized();
+    return d.parent == TransformData::kNoParent ? rotations_[slot]
+                                                : (Rotation(d.parent) * rotations_[slot]).Normalized();
 }
 
 void TransformStore::SetRotation(uint32_t slot, Quat q) {
     TransformData& d = data_[slot];
-    d.localRotation = (d.parent == TransformData::kNoParent ? q : Rotation(d.parent).Inverse() * q).Normalized();
+    rotations_[slot] = (d.parent == TransformData::kNoParent ? q : Rotation(d.parent).Inverse() * q).Normalized();
 }
 
 Vec3 TransformStore::LossyScale(uint32_t slot) const {

@@ -14,15 +14,18 @@ struct TransformData {
     static constexpr uint32_t kNoParent = 0xFFFFFFFFu;
     Vec3 localPosition{};
     uint32_t parent = kNoParent;  // the parent's slot
-    Quat localRotation{};
     Vec3 localScale{1, 1, 1};
     int32_t layer = 0;  // the object's layer, kept here for the contact pass
 };
+// Rotations sit in an array of their own: the contact pass and most bullets
+// never read them, and 32-byte entries pack two to a cache line.
 
 class TransformStore {
 public:
     TransformData& at(uint32_t slot) { return data_[slot]; }
     const TransformData& at(uint32_t slot) const { return data_[slot]; }
+    Quat& LocalRotation(uint32_t slot) { return rotations_[slot]; }
+    const Quat& LocalRotation(uint32_t slot) const { return rotations_[slot]; }
     void Reset(uint32_t slot, uint32_t parent);
 
     Vec3 Position(uint32_t slot) const;
@@ -35,6 +38,7 @@ public:
 
 private:
     std::vector<TransformData> data_;
+    std::vector<Quat> rotations_;
 };
 
 }  // namespace engine

@@ -73,9 +73,11 @@ TEST_F(SdlAudioTest, FullChannelsGiveUpTheOldestOneShotNeverALoop) {
 }
 
 TEST_F(SdlAudioTest, MasterPauseHoldsVoices) {
-    auto v = audio->Play(tick, 1, false, false);
+    // A clip long enough that a busy machine cannot let it end between the
+    // play and the pause: the mixer runs on its own thread in real time.
+    auto v = audio->Play(tune, 1, false, false);
     audio->PauseAll();
-    auto late = audio->Play(tick, 1, false, false);
+    auto late = audio->Play(tune, 1, false, false);
     SDL_Delay(300);
     EXPECT_TRUE(audio->IsPlaying(v));
     EXPECT_TRUE(audio->IsPlaying(late));

@@ -1,0 +1,90 @@
+// The shipped game scene, headless: it goes through loading into play and the
+// test enemy's patterns fly at the ship. Every shipped scene and template
+// loads without an error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app_components.h"
+#include "bullets/qev_bullet_system.h"
+#include "engine/component_registry.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scene_manager.h"
+#include "engine/sprite_library.h"
+#include "engine/template_library.h"
+#include "engine/world.h"
+#include "shell/game_play_manager.h"
+#include "shell/play_state.h"
+#include "stage/load_map.h"
+#include "player/player_controller.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+class ShippedScenes : public ::testing::Test {
+protected:
+    ShippedScenes() : resources(ZARNOTH_ASSETS_DIR), templates(world, registry, resources), scenes(world, templates) {
+        app::RegisterAppComponents(registry);
+        sprites.LoadFolder(ZARNOTH_ASSETS_DIR);
+        world.SetResources(&resources);
+        world.SetPreferences(&prefs);
+        Random::Seed(1);
+        // The run's static state, as a fresh process has it.
+        game::GamePlayManager::state = game::PlayState::LOADING;
+        game::LoadMap::idBoss = -1;
+        game::PlayerController::isDie = false;
+    }
+    LogCapture log;
+    Preferences prefs;
+    World world;
+    ComponentRegistry registry;
+    Resources resources;
+    SpriteLibrary sprites;
+    SpriteLibraryScope spriteScope{&sprites};
+    TemplateLibrary templates;
+    SceneManager scenes;
+};
+}  // namespace
+
+TEST_F(ShippedScenes, GameGoesThroughLoadingIntoPlayAndFiresAtTheShip) {
+    scenes.LoadScene("Game");
+    bool loading = false;
+    int frame = 0;
+    for (; frame < 600 && game::GamePlayManager::state != game::PlayState::PLAY; ++frame) {
+        world.Frame(1.0f / 60.0f);
+        loading |= game::GamePlayManager::state == game::PlayState::LOADING;
+    }
+    EXPECT_TRUE(loading);
+    ASSERT_EQ(game::GamePlayManager::state, game::PlayState::PLAY) << "after " << frame << " frames";
+    size_t peak = 0;
+    for (int i = 0; i < 240; ++i) {
+        world.Frame(1.0f / 60.0f);
+        peak = std::max(peak, game::QevBulletSystem::Instance().flyingCount());
+    }
+    EXPECT_GT(peak, 5u) << "the test enemy's patterns are in flight";
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(ShippedScenes, EveryShippedSceneAndTemplateLoads) {
+    int loaded = 0;
+    for (const char* folder : {"templates", "scenes"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(ZARNOTH_ASSETS_DIR) / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::string name = entry.path().stem().string();
+            SCOPED_TRACE(entry.path().string());
+            if (std::string(folder) == "templates") {
+                EXPECT_NO_THROW(templates.Load(name));
+            } else {
+                EXPECT_NO_THROW(scenes.LoadScene(name));
+                world.Frame(1.0f / 60.0f);
+            }
+            ++loaded;
+        }
+    }
+    EXPECT_GE(loaded, 4);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
