@@ -40,14 +40,22 @@ Vec2 Collider2D::localExtent() const {
 Shape2D Collider2D::ShapeAt(ShapeKind2D kind, Vec2 offset, Vec2 extent, const TransformStore& store, uint32_t slot,
                             Vec2& worldOffset) {
     const TransformData& d = store.at(slot);
-    // Bullets are root objects: read their local values instead of walking
-    // the (empty) parent chain three times.
+    // Bullets are root objects, or children of a pool object that sits at the
+    // root unturned and unscaled: read their local values (plus the pool's
+    // offset) instead of walking the parent chain three times.
     bool root = d.parent == TransformData::kNoParent;
-    Vec3 p = root ? d.localPosition : store.Position(slot);
-    Vec3 s = root ? d.localScale : store.LossyScale(slot);
+    bool plainParent = !root && store.IsPlainRoot(d.parent);
+    Vec3 p, s;
+    if (root || plainParent) {
+        p = plainParent ? store.at(d.parent).localPosition + d.localPosition : d.localPosition;
+        s = d.localScale;
+    } else {
+        p = store.Position(slot);
+        s = store.LossyScale(slot);
+    }
     worldOffset = {0, 0};
     if (offset.x != 0 || offset.y != 0) {
-        Quat r = root ? store.LocalRotation(slot) : store.Rotation(slot);
+        Quat r = root || plainParent ? store.LocalRotation(slot) : store.Rotation(slot);
         worldOffset = (r * Vec3(offset.x * s.x, offset.y * s.y, 0)).xy();
     }
     Vec2 centre{p.x + worldOffset.x, p.y + worldOffset.y};

@@ -28,6 +28,13 @@ public:
     const Quat& LocalRotation(uint32_t slot) const { return rotations_[slot]; }
     void Reset(uint32_t slot, uint32_t parent);
 
+    // A root whose rotation is identity and scale one: its children's world
+    // values are their local ones moved by its position.
+    bool IsPlainRoot(uint32_t slot) const {
+        const TransformData& d = data_[slot];
+        return d.parent == TransformData::kNoParent && d.localScale == Vec3{1, 1, 1} &&
+               rotations_[slot] == Quat::Identity();
+    }
     Vec3 Position(uint32_t slot) const;
     void SetPosition(uint32_t slot, Vec3 p);
     Quat Rotation(uint32_t slot) const;
