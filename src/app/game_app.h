@@ -14,7 +14,7 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitBadCommandLine = 2;
 
 // The scene a run starts with when the command line names none.
-inline constexpr const char* kDefaultScene = "Welcome";
+inline constexpr const char* kDefaultScene = "Game";
 // Frames a headless run takes when the command line names no count.
 inline constexpr long kDefaultHeadlessFrames = 600;
 

@@ -82,11 +82,11 @@ TEST(ZarnothCli, WindowScreenshotMatchesHeadlessLayout) {
     std::string id = std::to_string(::getpid());
     fs::path win = fs::temp_directory_path() / ("zarnoth_win_" + id + ".png");
     fs::path head = fs::temp_directory_path() / ("zarnoth_head_" + id + ".png");
-    RunResult w = Zarnoth("--frames 5 --dt 0.016666668 --seed 3 --prefs memory --screenshot '" + win.string() + "'");
+    RunResult w = Zarnoth("--scene Welcome --frames 5 --dt 0.016666668 --seed 3 --prefs memory --screenshot '" + win.string() + "'");
     ASSERT_EQ(w.status, 0) << w.err;
     Image a;
     ASSERT_TRUE(a.Load(win)) << w.err;
-    RunResult h = Zarnoth("--headless --frames 5 --seed 3 --screenshot '" + head.string() + "'");
+    RunResult h = Zarnoth("--scene Welcome --headless --frames 5 --seed 3 --screenshot '" + head.string() + "'");
     ASSERT_EQ(h.status, 0) << h.err;
     Image b;
     ASSERT_TRUE(b.Load(head));
