@@ -1,4 +1,5 @@
 #include "engine/sound_recipe.h"
+#include "engine/json_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,30 +28,7 @@ public:
         throw LoadError(file_ + ": " + pointer + ": " + what);
     }
 
-    Json Parse(std::string_view text) const {
-        try {
-            return Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            size_t stop = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-            size_t line = 1, column = 1;
-            for (size_t i = 0; i < stop; ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            std::string why = e.what();
-            if (size_t col = why.find("column "); col != std::string::npos)
-                if (size_t colon = why.find(": ", col); colon != std::string::npos) why = why.substr(colon + 2);
-            throw LoadError(file_ + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                            ": malformed JSON: " + why);
-        } catch (const Json::exception&) {
-            // A number too large for a double: the parser gives no place for it.
-            throw LoadError(file_ + ": malformed JSON: a number is out of range");
-        }
-    }
+    Json Parse(std::string_view text) const { return ParseJsonText(text, file_); }
 
     // Scoped place: `Place p(r, "layers");`
     struct Place {

@@ -1,4 +1,5 @@
 #include "engine/sprite_library.h"
+#include "engine/json_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,24 +238,7 @@ public:
         SpriteReader& r_;
     };
 
-    Json Parse(std::string_view text) const {
-        try {
-            return Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            size_t stop = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-            size_t line = 1, column = 1;
-            for (size_t i = 0; i < stop; ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            throw LoadError(file_ + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                            ": malformed JSON");
-        }
-    }
+    Json Parse(std::string_view text) const { return ParseJsonText(text, file_); }
 
     void Keys(const Json& j, std::initializer_list<std::string_view> allowed) {
         if (!j.is_object()) Fail("expected an object");

@@ -1,4 +1,5 @@
 #include "engine/template_loader.h"
+#include "engine/json_text.h"
 
 #include <algorithm>
 
@@ -41,31 +42,7 @@ public:
         Request(value, wanted, true, out);
     }
 
-    Json Parse(std::string_view text) {
-        try {
-            return Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            // Line and column of the byte the parser stopped at.
-            size_t stop = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-            size_t line = 1, column = 1;
-            for (size_t i = 0; i < stop; ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            std::string why = e.what();
-            size_t col = why.find("column ");
-            if (col != std::string::npos) {
-                size_t colon = why.find(": ", col);
-                if (colon != std::string::npos) why = why.substr(colon + 2);
-            }
-            throw LoadError(file_ + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                            ": malformed JSON: " + why);
-        }
-    }
+    Json Parse(std::string_view text) { return ParseJsonText(text, file_); }
 
     GameObject* Object(const Json& j, GameObject* parent, int depth) {
         if (!j.is_object()) Fail("expected an object");

@@ -1,5 +1,7 @@
 #include "shell/game_config.h"
 
+#include "engine/json_text.h"
+
 #include <algorithm>
 
 #include "engine/resources.h"
@@ -93,13 +95,7 @@ GameConfig GameConfig::FromJson(const engine::Json& j, const std::string& fileNa
 }
 
 GameConfig GameConfig::Parse(std::string_view text, const std::string& fileName) {
-    engine::Json j;
-    try {
-        j = engine::Json::parse(text);
-    } catch (const engine::Json::parse_error& e) {
-        throw engine::LoadError(fileName + ": malformed JSON: " + e.what());
-    }
-    return FromJson(j, fileName);
+    return FromJson(engine::ParseJsonText(text, fileName), fileName);
 }
 
 engine::Json GameConfig::ToJson() const {

@@ -34,7 +34,7 @@ TEST_P(SpriteFileErrors, NameTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Sprite, SpriteFileErrors,
     ::testing::Values(
-        BadSprite{"{\"shapes\": [", "line 1, column 13: malformed JSON"},
+        BadSprite{"{\"shapes\": [", "line 1, column 13: malformed JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         BadSprite{"[]", "/: expected an object"},
         BadSprite{"{\"size\": [1, 1]}", "/: missing \"shapes\""},
         BadSprite{"{\"shapes\": [], \"colour\": 1}", "/colour: unknown key \"colour\""},

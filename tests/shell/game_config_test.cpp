@@ -47,7 +47,7 @@ TEST(GameConfig, BadTuningDataNamesTheFileAndThePlace) {
         {R"({"dataGame": {"valuePower": [1, "x"]}})", "cfg.json: /dataGame/valuePower/1: expected a number"},
         {R"({"dataGame": {"Lives": 3}})", "cfg.json: /dataGame/Lives: unknown key"},
         {R"({"isConfig": true})", "cfg.json: /dataGame: missing"},
-        {R"({"dataGame": )", "cfg.json: malformed JSON"},
+        {R"({"dataGame": )", "cfg.json: line 1, column 14: malformed JSON"},
     };
     for (const Case& c : cases) {
         try {
