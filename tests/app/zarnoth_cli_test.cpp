@@ -22,9 +22,9 @@ struct RunResult {
 
 // Runs zarnoth with these arguments (shell-quoted by the caller's care: the
 // tests pass only fixed words and temp paths).
-RunResult Zarnoth(const std::string& args) {
+RunResult Zarnoth(const std::string& args, const std::string& env = "") {
     fs::path errFile = fs::temp_directory_path() / ("zarnoth_err_" + std::to_string(::getpid()) + ".txt");
-    std::string cmd = std::string("'") + ZARNOTH_BINARY + "' " + args + " 2>'" + errFile.string() + "' >/dev/null";
+    std::string cmd = env + " '" + ZARNOTH_BINARY + "' " + args + " 2>'" + errFile.string() + "' >/dev/null";
     int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -82,7 +82,12 @@ TEST(ZarnothCli, WindowScreenshotMatchesHeadlessLayout) {
     std::string id = std::to_string(::getpid());
     fs::path win = fs::temp_directory_path() / ("zarnoth_win_" + id + ".png");
     fs::path head = fs::temp_directory_path() / ("zarnoth_head_" + id + ".png");
-    RunResult w = Zarnoth("--scene Welcome --frames 5 --dt 0.016666668 --seed 3 --prefs memory --screenshot '" + win.string() + "'");
+    // The X and D-Bus client libraries keep caches until exit that the leak
+    // checker of a sanitizer build would report against no known module; our
+    // own code's leaks are checked in process by the other tests.
+    RunResult w = Zarnoth("--scene Welcome --frames 5 --dt 0.016666668 --seed 3 --prefs memory --screenshot '" +
+                              win.string() + "'",
+                          "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(w.status, 0) << w.err;
     Image a;
     ASSERT_TRUE(a.Load(win)) << w.err;
