@@ -50,7 +50,7 @@ void BM_Contacts(benchmark::State& state) {
     // into the transform store by slot.
     struct Bullet {
         uint32_t slot;
-        engine::Vec2 position, velocity;
+        engine::Vec2 velocity;
     };
     std::vector<Bullet> bullets;
     bullets.reserve(size_t(n));
@@ -58,16 +58,15 @@ void BM_Contacts(benchmark::State& state) {
         engine::Vec2 p{engine::Random::Range(-kHalfWidth, kHalfWidth), engine::Random::Range(-kHalfHeight, kHalfHeight)};
         float a = engine::Random::Range(0.0f, 2 * engine::kPi);
         engine::GameObject* o = MakeCircle(world, p, 0.08f, kBulletLayer, true);
-        bullets.push_back({o->transform().slot(), p, {6 * std::cos(a), 6 * std::sin(a)}});
+        bullets.push_back({o->transform().slot(), {6 * std::cos(a), 6 * std::sin(a)}});
     }
 
     const float dt = 1.0f / 60.0f;
     engine::TransformStore& store = world.transforms();
     auto frame = [&] {
-        for (Bullet& b : bullets) {
-            b.position = {Wrap(b.position.x + b.velocity.x * dt, kHalfWidth),
-                          Wrap(b.position.y + b.velocity.y * dt, kHalfHeight)};
-            store.at(b.slot).localPosition = engine::Vec3(b.position);
+        for (const Bullet& b : bullets) {
+            engine::Vec3& p = store.at(b.slot).localPosition;
+            p = {Wrap(p.x + b.velocity.x * dt, kHalfWidth), Wrap(p.y + b.velocity.y * dt, kHalfHeight), 0};
         }
         physics.Step(world, dt);
     };

@@ -40,6 +40,39 @@ inline float Wrap360(float a) { return (a >= 0.0f && a < 360.0f) ? a : engine::W
 
 inline uint32_t Frame32(engine::World& world) { return uint32_t(world.time().frameCount()); }
 
+// A facing turned about one axis only: the rotation and the unit direction it
+// moves along. These are the general formulas of SetFacing with the zero terms
+// left out, which changes nothing but the sign of a zero. Shared by SetFacing
+// and the batch's fast path so both give the very same bits.
+inline void PlainTurn(float angle, bool ground, Quat& q, Vec3& direction) {
+    float half = (ground ? -angle : angle) * engine::kDeg2Rad * 0.5f;
+    float s = std::sin(half), w = std::cos(half);
+    float m = std::sqrt(s * s + w * w);
+    if (m < 1e-12f) {
+        q = Quat::Identity();
+    } else {
+        s = s / m;
+        w = w / m;
+        q = ground ? Quat{0, s, 0, w} : Quat{0, 0, s, w};
+    }
+    float across, along;
+    if (ground) {
+        across = (q.y * 2.0f) * q.w;           // x of the forward axis
+        along = 1.0f + -(q.y * (q.y * 2.0f));  // its z
+    } else {
+        across = (-q.z * 2.0f) * q.w;          // x of the up axis
+        along = 1.0f + q.z * (-q.z * 2.0f);    // its y
+    }
+    float len = std::sqrt(across * across + along * along);
+    if (len > 1e-5f) {
+        across = across / len;
+        along = along / len;
+        direction = ground ? Vec3{across, 0, along} : Vec3{across, along, 0};
+    } else {
+        direction = Vec3{};
+    }
+}
+
 }  // namespace
 
 void QevBulletSystem::OnEnable() {
@@ -81,40 +114,14 @@ void QevBulletSystem::SetFacing(Hot& h, const Cold& c, float angle, bool identit
     engine::TransformStore& store = gameObject().world().transforms();
     const bool ground = h.axis == uint8_t(MoveAxis::X_AND_Z);
     if (h.plainTurn) {
-        // A turn about one axis only. These are the general formulas below
-        // with the zero terms left out, which changes nothing but the sign
-        // of a zero.
-        float half = (ground ? -angle : angle) * engine::kDeg2Rad * 0.5f;
-        float s = std::sin(half), w = std::cos(half);
-        float m = std::sqrt(s * s + w * w);
         Quat q;
-        if (m < 1e-12f) {
-            q = Quat::Identity();
-        } else {
-            s = s / m;
-            w = w / m;
-            q = ground ? Quat{0, s, 0, w} : Quat{0, 0, s, w};
-        }
-        if (identityParent)
+        PlainTurn(angle, ground, q, h.direction);
+        if (identityParent) {
             store.LocalRotation(h.slot) = q;
-        else
+        } else {
+            float half = (ground ? -angle : angle) * engine::kDeg2Rad * 0.5f;
             store.SetRotation(h.slot, ground ? Quat{0, std::sin(half), 0, std::cos(half)}
                                              : Quat{0, 0, std::sin(half), std::cos(half)});
-        float across, along;
-        if (ground) {
-            across = (q.y * 2.0f) * q.w;                // x of the forward axis
-            along = 1.0f + -(q.y * (q.y * 2.0f));       // its z
-        } else {
-            across = (-q.z * 2.0f) * q.w;               // x of the up axis
-            along = 1.0f + q.z * (-q.z * 2.0f);         // its y
-        }
-        float len = std::sqrt(across * across + along * along);
-        if (len > 1e-5f) {
-            across = across / len;
-            along = along / len;
-            h.direction = ground ? Vec3{across, 0, along} : Vec3{across, along, 0};
-        } else {
-            h.direction = Vec3{};
         }
         return;
     }
@@ -299,6 +306,7 @@ void QevBulletSystem::Step() {
     cachedParent_ = kNone;
     RefreshCells();
 
+    engine::TransformStore& store = world.transforms();
     const size_t count = hot_.size();
     Hot* hot = hot_.data();
     Cold* cold = cold_.data();
@@ -307,7 +315,28 @@ void QevBulletSystem::Step() {
         if (h.startFrame != frame) {
             h.age += dt;
             bool held = h.pause && h.pauseTime <= h.age && h.age < h.resumeTime;
-            if (!held) Move(h, cold[i], dt);
+            if (!held) {
+                engine::TransformData& d = store.at(h.slot);
+                const uint32_t parent = d.parent;
+                if (h.mode == kPlain && h.plainTurn &&
+                    (parent == engine::TransformData::kNoParent ||
+                     (parent == cachedParent_ ? cachedParentIdentity_ : ParentIsIdentity(h.slot)))) {
+                    // Move's plain case under an identity parent, without the
+                    // calls: the same operations in the same order.
+                    Vec3 position = d.localPosition;
+                    float turn = h.accelerationTurn * dt;
+                    if (turn != 0) {
+                        float angle = ReadFacing(h) + turn;
+                        h.facing = angle;
+                        PlainTurn(angle, h.axis == uint8_t(MoveAxis::X_AND_Z), store.LocalRotation(h.slot),
+                                  h.direction);
+                    }
+                    h.speed += h.accelerationSpeed * dt;
+                    d.localPosition = position + h.direction * h.speed * dt;
+                } else {
+                    Move(h, cold[i], dt);
+                }
+            }
         }
         if (h.releaseCell != kNone && h.releaseFrame != frame) {
             h.releaseAge += dt;

@@ -354,13 +354,16 @@ void World::DestroyNow(GameObject& o) {
     o.dying_ = true;
     if (o.activeInHierarchy_) Deactivate(o);
     // Children first, so that a parent's destroy hook still finds its own state.
+    // From the back, and the child does not search our list for itself, so a
+    // pool of N copies goes in O(N), not O(N^2).
     while (!o.children_.empty()) {
-        GameObject* child = o.children_.back().Get();
-        if (!child) {
+        ObjectHandle h = o.children_.back();
+        if (GameObject* child = h.Get()) DestroyNow(*child);
+        if (!o.children_.empty() && o.children_.back() == h) {
             o.children_.pop_back();
-            continue;
+        } else {
+            std::erase(o.children_, h);  // a destroy hook moved things around
         }
-        DestroyNow(*child);
     }
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i];
@@ -372,7 +375,7 @@ void World::DestroyNow(GameObject& o) {
     }
     for (Component* c : o.components_) FreeComponent(*c);
     o.components_.clear();
-    if (GameObject* p = o.parent()) std::erase(p->children_, o.handle());
+    if (GameObject* p = o.parent(); p && !p->dying_) std::erase(p->children_, o.handle());
     ObjectSlot& slot = objectSlots_[o.self_.index];
     std::unique_ptr<GameObject> dead = std::move(slot.object);
     if (++slot.generation == 0) slot.generation = 1;

@@ -16,6 +16,11 @@ SdlApp::~SdlApp() {
     window_.Close();
 }
 
+bool SdlApp::Open() {
+    const Options defaults;
+    return Open(defaults);
+}
+
 bool SdlApp::Open(const Options& options) {
     if (!window_.Open(options.window)) return false;
     input_ = std::make_unique<SdlInput>(window_);

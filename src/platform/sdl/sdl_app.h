@@ -36,7 +36,7 @@ public:
 
     // Opens the window and hooks into the world. False (see error()) when
     // there is no display; the world is left untouched then.
-    bool Open() { return Open(Options{}); }
+    bool Open();
     bool Open(const Options& options);
     const std::string& error() const { return window_.error(); }
     bool isOpen() const { return renderer_ != nullptr; }
