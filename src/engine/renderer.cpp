@@ -118,10 +118,12 @@ void Renderer::Build(World& world, DrawList& list) {
 void Renderer::DrawBackgrounds(World& world, const SpriteLibrary* library, const View& view, DrawList& list) {
     backgrounds_.clear();
     ScrollingBackground::Gather(world, backgrounds_);
-    std::stable_sort(backgrounds_.begin(), backgrounds_.end(),
-                     [](const ScrollingBackground* a, const ScrollingBackground* b) {
-                         return a->sortingOrder < b->sortingOrder;
-                     });
+    // Ties go by creation; a plain sort with a total order needs no scratch
+    // buffer, where a stable one would allocate every frame.
+    std::sort(backgrounds_.begin(), backgrounds_.end(), [](const ScrollingBackground* a, const ScrollingBackground* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->gameObject().serial() < b->gameObject().serial();
+    });
     for (ScrollingBackground* bg : backgrounds_) {
         Vec2 tile = bg->tileSize;
         if (!(tile.x > 0) || !(tile.y > 0)) continue;
@@ -197,8 +199,9 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
 void Renderer::DrawParticles(World& world, const SpriteLibrary* library, const View& view, DrawList& list) {
     particles_.clear();
     ParticleSystem::Gather(world, particles_);
-    std::stable_sort(particles_.begin(), particles_.end(), [](const ParticleSystem* a, const ParticleSystem* b) {
-        return a->sortingOrder < b->sortingOrder;
+    std::sort(particles_.begin(), particles_.end(), [](const ParticleSystem* a, const ParticleSystem* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->gameObject().serial() < b->gameObject().serial();
     });
     for (ParticleSystem* ps : particles_) {
         if (ps->particleCount() == 0) continue;
@@ -229,8 +232,10 @@ void Renderer::DrawCanvases(World& world, const SpriteLibrary* library, DrawList
         return false;
     });
     if (canvases_.empty()) return;
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder() != b->sortingOrder() ? a->sortingOrder() < b->sortingOrder()
+                                                      : a->gameObject().serial() < b->gameObject().serial();
+    });
     // The button under a held pointer looks pressed.
     pressedButton_ = nullptr;
     const Input& in = world.input();
