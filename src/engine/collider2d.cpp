@@ -25,7 +25,10 @@ Shape2D Collider2D::WorldShape() const {
 
 Shape2D Collider2D::WorldShape(Vec2& worldOffset) const {
     const Transform& t = gameObject().transform();
-    return ShapeAt(shape_, offset_, localExtent(), gameObject().world().transforms(), t.slot(), worldOffset);
+    const TransformStore& store = gameObject().world().transforms();
+    uint32_t parent = store.at(t.slot()).parent;
+    bool plainParent = parent != TransformData::kNoParent && store.IsPlainRoot(parent);
+    return ShapeAt(shape_, offset_, localExtent(), store, t.slot(), plainParent, worldOffset);
 }
 
 Vec2 Collider2D::localExtent() const {
@@ -35,33 +38,6 @@ Vec2 Collider2D::localExtent() const {
     }
     Vec2 size = static_cast<const BoxCollider2D*>(this)->size_;
     return {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
-}
-
-Shape2D Collider2D::ShapeAt(ShapeKind2D kind, Vec2 offset, Vec2 extent, const TransformStore& store, uint32_t slot,
-                            Vec2& worldOffset) {
-    const TransformData& d = store.at(slot);
-    // Bullets are root objects, or children of a pool object that sits at the
-    // root unturned and unscaled: read their local values (plus the pool's
-    // offset) instead of walking the parent chain three times.
-    bool root = d.parent == TransformData::kNoParent;
-    bool plainParent = !root && store.IsPlainRoot(d.parent);
-    Vec3 p, s;
-    if (root || plainParent) {
-        p = plainParent ? store.at(d.parent).localPosition + d.localPosition : d.localPosition;
-        s = d.localScale;
-    } else {
-        p = store.Position(slot);
-        s = store.LossyScale(slot);
-    }
-    worldOffset = {0, 0};
-    if (offset.x != 0 || offset.y != 0) {
-        Quat r = root || plainParent ? store.LocalRotation(slot) : store.Rotation(slot);
-        worldOffset = (r * Vec3(offset.x * s.x, offset.y * s.y, 0)).xy();
-    }
-    Vec2 centre{p.x + worldOffset.x, p.y + worldOffset.y};
-    float sx = std::fabs(s.x), sy = std::fabs(s.y);
-    if (kind == ShapeKind2D::Circle) return Shape2D::Circle(centre, extent.x * std::max(sx, sy));
-    return Shape2D::Box(centre, {extent.x * sx, extent.y * sy});
 }
 
 void Collider2D::SettingsChanged() {

@@ -7,6 +7,8 @@
 // lossy scale and turned by the world rotation. A circle's radius scales by the
 // larger of |x| and |y| of the lossy scale; a box's size scales per axis and the
 // box stays axis-aligned (rotation turns its offset, not the box).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,9 +80,38 @@ private:
     static constexpr uint32_t kNotRegistered = 0xFFFFFFFFu;
     // Half extents of the unscaled shape: a circle's radius twice, a box's half size.
     Vec2 localExtent() const;
-    // The world shape of a collider with these settings on the object at `slot`.
+    // The world shape of a collider with these settings on the object at
+    // `slot`. `plainParent` says the object's parent is a plain root (see
+    // TransformStore::IsPlainRoot); the contact pass works it out once per run
+    // of siblings, so this is inline for its loop.
     static Shape2D ShapeAt(ShapeKind2D kind, Vec2 offset, Vec2 extent, const TransformStore& store, uint32_t slot,
-                           Vec2& worldOffset);
+                           bool plainParent, Vec2& worldOffset) {
+        const TransformData& d = store.at(slot);
+        // Bullets are root objects or children of a plain pool object: their
+        // local values (plus the pool's position) are their world ones, with
+        // no walk up the parent chain.
+        bool local = d.parent == TransformData::kNoParent || plainParent;
+        worldOffset = {0, 0};
+        if (local && offset.x == 0 && offset.y == 0) {
+            Vec3 p = plainParent ? store.at(d.parent).localPosition + d.localPosition : d.localPosition;
+            float sx = std::fabs(d.localScale.x), sy = std::fabs(d.localScale.y);
+            Vec2 centre{p.x + 0.0f, p.y + 0.0f};  // as the general path adds its zero offset
+            if (kind == ShapeKind2D::Circle) return Shape2D::Circle(centre, extent.x * std::max(sx, sy));
+            return Shape2D::Box(centre, {extent.x * sx, extent.y * sy});
+        }
+        Vec3 p = !local ? store.Position(slot)
+                 : plainParent ? store.at(d.parent).localPosition + d.localPosition
+                               : d.localPosition;
+        Vec3 s = local ? d.localScale : store.LossyScale(slot);
+        if (offset.x != 0 || offset.y != 0) {
+            Quat r = local ? store.LocalRotation(slot) : store.Rotation(slot);
+            worldOffset = (r * Vec3(offset.x * s.x, offset.y * s.y, 0)).xy();
+        }
+        Vec2 centre{p.x + worldOffset.x, p.y + worldOffset.y};
+        float sx = std::fabs(s.x), sy = std::fabs(s.y);
+        if (kind == ShapeKind2D::Circle) return Shape2D::Circle(centre, extent.x * std::max(sx, sy));
+        return Shape2D::Box(centre, {extent.x * sx, extent.y * sy});
+    }
 
     bool isTrigger_ = false;
     Vec2 offset_{};

@@ -167,37 +167,22 @@ void Physics2D::ReadColliders() {
     std::array<uint32_t, kLayerCount> count{};
     // Everything comes from dense arrays: the proxies and the transform store.
     const TransformStore& store = *store_;
-    // Most colliders (bullets) have no offset and sit at the root or under one
-    // plain root (their pool) shared with their neighbours: those take
-    // Collider2D::ShapeAt's own arithmetic inline, with the parent's check
-    // done once per run of siblings instead of once per collider.
-    constexpr uint32_t kNone = 0xFFFFFFFFu;
-    uint32_t lastParent = kNone;
+    // Most colliders (bullets) sit at the root or under one plain root, their
+    // pool, shared with their neighbours: the parent's check is done once per
+    // run of siblings instead of once per collider.
+    uint32_t lastParent = TransformData::kNoParent;
     bool lastParentPlain = false;
     for (size_t i = 0; i < n; ++i) {
         const DenseShape& proxy = dense_[i];
         const TransformData& d = store.at(proxy.slot);
-        const uint32_t parent = d.parent;
-        bool fast = proxy.offset.x == 0 && proxy.offset.y == 0;
-        if (fast && parent != TransformData::kNoParent) {
-            if (parent != lastParent) {
-                lastParent = parent;
-                lastParentPlain = store.IsPlainRoot(parent);
-            }
-            fast = lastParentPlain;
+        if (d.parent != TransformData::kNoParent && d.parent != lastParent) {
+            lastParent = d.parent;
+            lastParentPlain = store.IsPlainRoot(d.parent);
         }
-        if (fast) {
-            Vec3 p = parent == TransformData::kNoParent ? d.localPosition : store.at(parent).localPosition + d.localPosition;
-            Vec3 sc = d.localScale;
-            Vec2 centre{p.x + 0.0f, p.y + 0.0f};  // plus a zero offset, as ShapeAt adds it
-            float sx = std::fabs(sc.x), sy = std::fabs(sc.y);
-            shapes_[i] = proxy.kind == ShapeKind2D::Circle
-                             ? Shape2D::Circle(centre, proxy.extent.x * std::max(sx, sy))
-                             : Shape2D::Box(centre, {proxy.extent.x * sx, proxy.extent.y * sy});
-        } else {
-            Vec2 worldOffset;
-            shapes_[i] = Collider2D::ShapeAt(proxy.kind, proxy.offset, proxy.extent, store, proxy.slot, worldOffset);
-        }
+        bool plainParent = d.parent != TransformData::kNoParent && lastParentPlain;
+        Vec2 worldOffset;
+        shapes_[i] = Collider2D::ShapeAt(proxy.kind, proxy.offset, proxy.extent, store, proxy.slot, plainParent,
+                                         worldOffset);
         uint8_t layer = LayerIndex(d.layer);
         layers_[i] = layer;
         ++count[layer];
