@@ -2,18 +2,16 @@
 
 #include "app/click_counter.h"
 #include "app/play_on_start.h"
-#include "bullets/bullet_components.h"
 #include "engine/component_registry.h"
 #include "engine/engine_components.h"
 #include "shell/init_game.h"
-#include "shell/shell_components.h"
+#include "shell/game_components.h"
 
 namespace app {
 
 void RegisterAppComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
-    game::RegisterShellComponents(registry);
-    game::RegisterBulletComponents(registry);
+    game::RegisterGameComponents(registry);
     registry.Register<ClickCounter>();
     registry.Register<PlayOnStart>();
 }

@@ -45,6 +45,10 @@ const char* UsageText() {
            "  --prefs PATH|memory the preferences store (headless default: memory)\n"
            "  --assets DIR        load assets from DIR\n"
            "  --scene NAME        start with this scene\n"
+           "  --level N           start level N straight away\n"
+           "  --autoplay          a built-in pilot flies the ship\n"
+           "  --invincible        the ship ignores hits (this run only, never stored)\n"
+           "  --summary           print one JSON line about the run at exit\n"
            "  --help              this text\n";
 }
 
@@ -92,10 +96,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.assets) || o.assets.empty()) return fail("--assets needs a folder");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+        } else if (a == "--level") {
+            long long n = 0;
+            if (!value(v)) return fail("--level needs a level number");
+            if (!ParseWhole(v, n) || n < 1 || n > 9999) return fail("--level takes a level number from 1, not '" + v + "'");
+            o.level = int32_t(n);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--invincible") {
+            o.invincible = true;
+        } else if (a == "--summary") {
+            o.summary = true;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }
     }
+    // The summary times the simulation frame by frame, which only the fixed
+    // headless loop does.
+    if (o.summary && !o.headless) return fail("--summary needs --headless");
     return r;
 }
 

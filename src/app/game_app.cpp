@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,9 @@
 #include <random>
 
 #include "app/app_components.h"
+#include "app/auto_pilot.h"
+#include "app/play_on_start.h"
+#include "app/run_summary.h"
 #include "engine/audio.h"
 #include "engine/audio_library.h"
 #include "engine/component_registry.h"
@@ -139,6 +143,7 @@ int GameApp::Run() {
         engine::TemplateLibrary templates(*world, registry, resources);
         engine::SceneManager scenes(*world, templates);
         SetSceneLoader([&scenes](const std::string& name) { scenes.LoadScene(name); });
+        PlayOnStart::request = PlayOnStart::Request{o.level, o.invincible};
         try {
             scenes.LoadScene(scene);
         } catch (const engine::LoadError& e) {
@@ -146,6 +151,7 @@ int GameApp::Run() {
             SetSceneLoader(nullptr);
             return kExitFailure;
         }
+        if (o.autoplay) world->CreateObject("AutoPilot")->AddComponent<AutoPilot>();
 
         // Sound follows the application's pause, and whatever was set is on
         // disk when the app is put away or closed.
@@ -162,13 +168,26 @@ int GameApp::Run() {
 
         float dt = o.dt.value_or(1.0f / 60.0f);
         long frames = 0;
+        RunSummary summary;
+        bool decided = false;
         if (headless) {
             long count = o.frames.value_or(kDefaultHeadlessFrames);
             for (; frames < count && !world->input().quitRequested(); ++frames) {
+                const auto started = std::chrono::steady_clock::now();
                 world->Frame(dt);
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
                 silent->Advance(dt);
+                if (o.summary) {
+                    summary.Record(*world, took.count());
+                    // A summarised run ends once the level is won or lost.
+                    if (RunSummary::Outcome() != RunSummary::Result::Running) {
+                        ++frames;
+                        decided = true;
+                        break;
+                    }
+                }
             }
-            if (!o.frames) Say("ran " + std::to_string(frames) + " frames headless");
+            if (!o.frames && !o.summary) Say("ran " + std::to_string(frames) + " frames headless");
         } else if (o.frames || o.dt) {
             frames = window->RunFrames(o.frames.value_or(1L << 30), dt);
         } else {
@@ -183,9 +202,11 @@ int GameApp::Run() {
                 status = kExitFailure;
             }
         }
+        if (o.summary) std::printf("%s\n", summary.Json(*world, !decided).c_str());
         prefs->Save();
         SetSceneLoader(nullptr);
     }
+    PlayOnStart::request = {std::nullopt, false};
     // The backends let go of the world before it goes, and the world goes
     // while the sound and sprite libraries its scene uses are still here.
     window.reset();

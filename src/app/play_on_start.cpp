@@ -5,6 +5,11 @@
 
 namespace app {
 
-void PlayOnStart::Start() { game::GameManager::Instance().ChangeState(game::ScreenId::GAMEPLAY); }
+void PlayOnStart::Start() {
+    game::GameManager& gm = game::GameManager::Instance();
+    if (request.level) gm.level = *request.level;
+    if (request.invincible) gm.isTest = true;
+    gm.ChangeState(game::ScreenId::GAMEPLAY);
+}
 
 }  // namespace app

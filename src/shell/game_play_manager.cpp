@@ -149,7 +149,7 @@ void GamePlayManager::OnBulletChanged(const EventPayload& payload) {
         engine::Log::Info("Okie");
     }
     if (kind == BulletKind::Bullet1 || kind == BulletKind::Bullet2 || kind == BulletKind::Bullet3) typeBullet = kind;
-    if (player) player->RestartFiring();
+    if (player) player->RefreshWeapon();
     ComponentExtensions::AddAndShow(this, txtBullet.Get(), bullet, 0, "");
     SetUIBullet(bullet);
 }
@@ -198,7 +198,12 @@ engine::Routine GamePlayManager::LevelCompleteRoutine() {
     if (state != PlayState::PLAY) co_return;
     state = PlayState::NEXTLEVEL;
     engine::Handle<PanelComplete> panel = panelComplete;
-    auto open = [panel] { ComponentExtensions::Show(panel, 0); };
+    // The ship can still die after the map is won (a ram that kills the boss
+    // and the ship): once the game is over the win is not shown.
+    auto open = [panel] {
+        if (state == PlayState::GAMEOVER) return;
+        ComponentExtensions::Show(panel, 0);
+    };
     PlayerController* player = GameManager::Instance().playerController.Get();
     if (!player) {
         open();

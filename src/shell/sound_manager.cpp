@@ -25,18 +25,31 @@ void SoundManager::Describe(engine::Schema& s) {
     s.Field("clipButtonClick", &SoundManager::clipButtonClick)
         .Field("clipSoundBgMenu", &SoundManager::clipSoundBgMenu)
         .Field("clipSoundBgLevel", &SoundManager::clipSoundBgLevel)
-        .Field("clipSoundBgGamePlay", &SoundManager::clipSoundBgGamePlay);
+        .Field("clipSoundBgGamePlay", &SoundManager::clipSoundBgGamePlay)
+        .Field("clipPlayerDie", &SoundManager::clipPlayerDie)
+        .Field("clipBonusBullet", &SoundManager::clipBonusBullet)
+        .Field("clipEnemyHit", &SoundManager::clipEnemyHit)
+        .Field("clipEnemyDie", &SoundManager::clipEnemyDie)
+        .Field("bullets", &SoundManager::bullets);
 }
 
 SoundManager* SoundManager::Instance() { return Last().Get(); }
 
 engine::AudioSource* SoundManager::clickSource() const { return clickSource_.Get(); }
 engine::AudioSource* SoundManager::musicSource() const { return musicSource_.Get(); }
+engine::AudioSource* SoundManager::effectSource() const { return effectSource_.Get(); }
+engine::AudioSource* SoundManager::shotSource() const { return shotSource_.Get(); }
+engine::AudioSource* SoundManager::enemySource(size_t i) const {
+    return i < enemySources_.size() ? enemySources_[i].Get() : nullptr;
+}
 
 void SoundManager::Awake() {
     Last().Set(this);
     clickSource_ = AddSource(gameObject());
     musicSource_ = AddSource(gameObject());
+    effectSource_ = AddSource(gameObject());
+    shotSource_ = AddSource(gameObject());
+    enemySources_.push_back(AddSource(gameObject()));
 }
 
 void SoundManager::PlayScreenMusic(ScreenId screen) {
@@ -69,6 +82,55 @@ void SoundManager::PlayButtonClick() {
     if (!click) return;
     click->SetClip(clipButtonClick);
     ComponentExtensions::PlayAudio(click, 1.0f, false);
+}
+
+void SoundManager::PlayEffect(int kind) {
+    engine::AudioSource* fx = effectSource();
+    if (!fx) return;
+    if (kind == 0)
+        fx->SetClip(clipPlayerDie);
+    else if (kind == 1)
+        fx->SetClip(clipBonusBullet);
+    else
+        return;
+    ComponentExtensions::PlayAudio(fx, 1.0f, false);
+}
+
+void SoundManager::PlayEnemySound(int kind) {
+    engine::AudioSource* source = nullptr;
+    for (const auto& h : enemySources_)
+        if (engine::AudioSource* s = h.Get(); s && !s->isPlaying()) {
+            source = s;
+            break;
+        }
+    if (!source) {
+        if (enemySources_.size() < kMaxEnemySources) {
+            enemySources_.push_back(AddSource(gameObject()));
+            source = enemySources_.back().Get();
+        } else {
+            // A burst beyond the cap cuts the oldest sound rather than
+            // growing without end (a silent backend never ends a voice).
+            source = enemySources_[nextSteal_].Get();
+            nextSteal_ = (nextSteal_ + 1) % enemySources_.size();
+        }
+        if (!source) return;
+    }
+    if (kind == 0) {
+        source->SetClip(clipEnemyHit);
+        ComponentExtensions::PlayAudio(source, kEnemyHitVolume, false);
+    } else if (kind == 1) {
+        source->SetClip(clipEnemyDie);
+        ComponentExtensions::PlayAudio(source, kEnemyDieVolume, false);
+    } else {
+        source->SetClip({});
+    }
+}
+
+void SoundManager::PlayShot(int kind) {
+    engine::AudioSource* shot = shotSource();
+    if (!shot || kind < 0 || size_t(kind) >= bullets.size()) return;
+    shot->SetClip(bullets[size_t(kind)]);
+    ComponentExtensions::PlayAudio(shot, kShotVolume, false);
 }
 
 void SoundManager::MuteMusic(bool mute) {

@@ -7,6 +7,7 @@
 #include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/tween.h"
 #include "engine/ui_button.h"
@@ -45,6 +46,34 @@ void ComponentExtensions::Hide(engine::Component* panel) {
     if (!panel) return;
     panel->gameObject().world().time().SetTimeScale(1);
     panel->gameObject().SetActive(false);
+}
+
+engine::GameObject* ComponentExtensions::SpawnItem(engine::GameObject* container, const engine::GameObject* templ) {
+    if (!templ) {
+        engine::Log::Warning("[ComponentExtensions] SpawnItem: no template to spawn");
+        return nullptr;
+    }
+    if (container) {
+        const int n = container->childCount();
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject* child = container->GetChild(i);
+            if (!child || child->activeSelf() || child->name() != templ->name()) continue;
+            child->SetActive(true);
+            child->transform().SetLocalRotation(engine::Quat::Identity());
+            child->SetAsLastSibling();
+            return child;
+        }
+    }
+    engine::World& world = container ? container->world() : templ->world();
+    engine::GameObject* copy = world.Instantiate(*templ, container, std::nullopt, true);
+    if (copy) copy->SetName(templ->name());
+    return copy;
+}
+
+void ComponentExtensions::Despawn(engine::GameObject* object) {
+    if (!object) return;
+    object->SetActive(false);
+    object->SetAsFirstSibling();
 }
 
 void ComponentExtensions::ShowCoin(engine::Component* /*owner*/, engine::UiText* text) {

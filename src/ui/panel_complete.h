@@ -1,12 +1,75 @@
 #pragma once
-// PanelComplete: the level-complete panel. The play-state owner opens it with the game stopped; the reward, high score and buttons come with the panel itself.
-#include "engine/component.h"
+// PanelComplete: the result panel of a cleared level. The play-state owner
+// opens it with the game stopped; on opening it pays score / 2 coins, keeps
+// the best score, unlocks the next level, logs the pass and, at three
+// milestone levels, asks for a rating. Its buttons go back to the levels,
+// restart, go on, or double the coins for a rewarded video.
+//
+// A button's action runs only while the opening it was tapped in is still
+// up, so a double tap cannot pay, restart or leave twice.
+#include <cstdint>
+#include <functional>
+
+#include "engine/handle.h"
+#include "engine/schema.h"
+#include "ui/popup_base.h"
+
+namespace engine {
+class UiButton;
+class UiText;
+}  // namespace engine
 
 namespace game {
 
-class PanelComplete : public engine::Component {
+class PanelComplete : public PopupBase {
 public:
     static constexpr const char* kTypeName = "PanelComplete";
+    static void Describe(engine::Schema& s);
+
+    engine::Handle<engine::UiText> txtScore;
+    engine::Handle<engine::UiText> txtHighScore;
+    engine::Handle<engine::UiText> txtCoin;
+    // Its first child is shown exactly while it is interactable.
+    engine::Handle<engine::UiButton> btnX2Coin;
+    // The panel binds these to ClickHome, ClickRestart and ClickNext itself.
+    engine::Handle<engine::UiButton> btnHome;
+    engine::Handle<engine::UiButton> btnRestart;
+    engine::Handle<engine::UiButton> btnNext;
+    // The coins granted when the panel opened.
+    int32_t rewardCoin = 0;
+
+    void ClickHome(engine::UiButton* button);
+    void ClickRestart(engine::UiButton* button);
+    void ClickNext(engine::UiButton* button);
+    void X2Coin();
+
+    // Which opening is up (0 before the first); stays as it was once closed.
+    uint32_t opening() const { return opening_; }
+
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void BackToLevels();
+    void RestartLevel();
+    void OnX2CoinResult(bool rewarded);
+    void SetX2CoinOffer(bool on);
+    void Bind();
+    // Wraps fn so that it runs only while this opening is up.
+    std::function<void()> WhileOpen(std::function<void(PanelComplete&)> fn) const;
+    // Asks for the interstitial once per opening, then runs fn while still open.
+    void Leave(std::function<void(PanelComplete&)> fn);
+
+    uint32_t opening_ = 0;
+    bool x2Taken_ = false;
+    // A button of this opening has started leaving (its interstitial is
+    // asked for): the other taps of the opening do nothing.
+    bool leaving_ = false;
+    bool bound_ = false;
+    int listenerHome_ = 0;
+    int listenerRestart_ = 0;
+    int listenerNext_ = 0;
+    int listenerX2_ = 0;
 };
 
 }  // namespace game

@@ -3,15 +3,18 @@
 // continues are left; the offer's buttons come with the panel itself.
 #include <cstdint>
 
-#include "engine/component.h"
 #include "engine/schema.h"
+#include "ui/popup_base.h"
 
 namespace game {
 
-class PanelMoreLive : public engine::Component {
+class PanelMoreLive : public PopupBase {
 public:
     static constexpr const char* kTypeName = "PanelMoreLive";
-    static void Describe(engine::Schema& s) { s.Field("countMoreLive", &PanelMoreLive::countMoreLive); }
+    static void Describe(engine::Schema& s) {
+        PopupBase::Describe(s);
+        s.Field("countMoreLive", &PanelMoreLive::countMoreLive);
+    }
 
     int32_t countMoreLive = 3;
 };

@@ -6,7 +6,8 @@ using app::ParseCommandLine;
 
 TEST(CommandLine, GoodLinesFillTheOptions) {
     auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed", "7", "--dt", "0.02", "--screenshot",
-                               "out.png", "--prefs", "memory", "--assets", "/tmp/a", "--scene", "Game"});
+                               "out.png", "--prefs", "memory", "--assets", "/tmp/a", "--scene", "Game", "--level", "3",
+                               "--autoplay", "--invincible", "--summary"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -16,6 +17,9 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     EXPECT_EQ(r.options.prefs, "memory");
     EXPECT_EQ(r.options.assets, "/tmp/a");
     EXPECT_EQ(r.options.scene, "Game");
+    EXPECT_EQ(r.options.level, 3);
+    EXPECT_TRUE(r.options.autoplay && r.options.invincible && r.options.summary);
+    EXPECT_FALSE(ParseCommandLine({}).options.level.has_value());
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
 }
 
@@ -28,6 +32,8 @@ TEST(CommandLine, BadLinesSayWhyOnOneLine) {
         {{"--frames", "-3"}, "--frames"},   {{"--frames", "ten"}, "--frames"}, {{"--frames"}, "--frames"},
         {{"--dt", "0"}, "--dt"},            {{"--dt", "-1"}, "--dt"},          {{"--dt", "nan"}, "--dt"},
         {{"--seed", "-1"}, "--seed"},       {{"--scene"}, "--scene"},          {{"--screenshot"}, "--screenshot"},
+        {{"--summary"}, "--summary needs --headless"},
+        {{"--level", "0"}, "--level"},      {{"--level", "x"}, "--level"},     {{"--level"}, "--level"},
         {{"--fly"}, "unknown option '--fly'"}, {{"frames"}, "unknown option"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
 // The shipped game scene, headless: it goes through loading into play and the
-// test enemy's patterns fly at the ship. Every shipped scene and template
+// first wave's enemies fly in. Every shipped scene, template and stage script
 // loads without an error.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include "shell/game_play_manager.h"
 #include "shell/play_state.h"
 #include "stage/load_map.h"
+#include "stage/stage_script.h"
+#include "enemies/enemy.h"
 #include "player/player_controller.h"
 
 using namespace engine;
@@ -50,7 +52,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(ShippedScenes, GameGoesThroughLoadingIntoPlayAndFiresAtTheShip) {
+TEST_F(ShippedScenes, GameGoesThroughLoadingIntoPlayAndTheFirstWaveFliesIn) {
     scenes.LoadScene("Game");
     bool loading = false;
     int frame = 0;
@@ -60,12 +62,17 @@ TEST_F(ShippedScenes, GameGoesThroughLoadingIntoPlayAndFiresAtTheShip) {
     }
     EXPECT_TRUE(loading);
     ASSERT_EQ(game::GamePlayManager::state, game::PlayState::PLAY) << "after " << frame << " frames";
+    game::LoadMap* map = world.FindObjectOfType<game::LoadMap>();
+    ASSERT_NE(map, nullptr);
     size_t peak = 0;
-    for (int i = 0; i < 240; ++i) {
+    for (int i = 0; i < 600; ++i) {
         world.Frame(1.0f / 60.0f);
-        peak = std::max(peak, game::QevBulletSystem::Instance().flyingCount());
+        std::vector<game::Enemy*> enemies;
+        map->gameObject().GetComponentsInChildren(enemies, false);
+        peak = std::max(peak, enemies.size());
     }
-    EXPECT_GT(peak, 5u) << "the test enemy's patterns are in flight";
+    EXPECT_GE(peak, 5u) << "the first wave is on the field";
+    EXPECT_EQ(game::LoadMap::currentWave, 1);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
@@ -87,4 +94,23 @@ TEST_F(ShippedScenes, EveryShippedSceneAndTemplateLoads) {
     }
     EXPECT_GE(loaded, 4);
     EXPECT_EQ(log.Count(LogType::Error), 0);
+
+    // Every stage script against the game scene's own template tables.
+    scenes.LoadScene("Game");
+    world.Frame(1.0f / 60.0f);
+    game::LoadMap* map = world.FindObjectOfType<game::LoadMap>();
+    ASSERT_NE(map, nullptr);
+    const game::StageScript::Limits limits{int32_t(map->arrEnemy.size()), int32_t(map->arrThienThach.size()),
+                                           int32_t(map->arrBoss.size())};
+    int maps = 0;
+    for (int n = 1;; ++n) {
+        const std::string name = game::StageScript::ScriptName(n);
+        std::optional<std::string> text = resources.LoadText(name);
+        if (!text) break;
+        const game::StageScript::Result parsed = game::StageScript::Parse(*text, name, limits);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_NE(parsed.idBoss, -1) << name << " ends in a boss";
+        ++maps;
+    }
+    EXPECT_GE(maps, 3);
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "bullets/bullet_components.h"
+#include "shell/game_components.h"
 #include "bullets/qev_bullet.h"
 #include "engine/collider2d.h"
 #include "engine/component_registry.h"
@@ -19,7 +19,7 @@ TEST(QevBulletTemplates, RoundAndLongBulletsAreTriggerBullets) {
     engine::World world;
     engine::ComponentRegistry registry;
     engine::RegisterEngineComponents(registry);
-    game::RegisterBulletComponents(registry);
+    game::RegisterGameComponents(registry);
     for (const char* name : {"EnemyBulletRound", "EnemyBulletLong"}) {
         std::string file = std::string(ZARNOTH_ASSETS_DIR) + "/templates/" + name + ".json";
         std::ifstream in(file);

@@ -4,8 +4,12 @@
 // what would play.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/audio.h"
@@ -24,7 +28,7 @@
 #include "platform/headless/null_audio.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_manager.h"
-#include "shell/shell_components.h"
+#include "shell/game_components.h"
 #include "stage/load_map.h"
 #include "player/player_controller.h"
 
@@ -43,7 +47,7 @@ inline constexpr const char* kShellScene = R"({"objects": [
  {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
  {"name": "SoundManager", "components": [{"type": "SoundManager", "clipButtonClick": "click",
    "clipSoundBgMenu": "menu", "clipSoundBgLevel": "level", "clipSoundBgGamePlay": "game"}]},
- {"name": "LoadMap", "components": [{"type": "LoadMap"}]},
+ {"name": "LoadMap", "components": [{"type": "LoadMap", "arrEnemy": [{"template": "Enemy1"}]}]},
  {"name": "Player", "tag": "Player", "position": [0, -4],
   "components": [{"type": "PlayerController", "fxPower": {"ref": "Player/FxPower"}}],
   "children": [{"name": "FxPower", "active": false}]},
@@ -110,8 +114,19 @@ inline engine::AudioClip Silence(const std::string& name, double seconds) {
 class ShellFixture : public ::testing::Test {
 protected:
     ShellFixture() {
+        // A private assets folder: the shipped assets, but stage scripts of
+        // the test's own. Every map of it holds one enemy that never comes.
+        static std::atomic<int> counter{0};
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zarnoth-shell-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(dir_ / "Maps");
+        for (const auto& entry : std::filesystem::directory_iterator(ZARNOTH_ASSETS_DIR))
+            if (entry.path().filename() != "Maps")
+                std::filesystem::create_symlink(entry.path(), dir_ / entry.path().filename());
+        for (int n = 1; n <= 12; ++n) WriteMap(n, "tile=test\n[0,1,1,3,100000,1,1]\n");
+        resources = engine::Resources(dir_);
         engine::RegisterEngineComponents(registry);
-        game::RegisterShellComponents(registry);
+        game::RegisterGameComponents(registry);
         world.SetPreferences(&prefs);
         world.SetResources(&resources);
         for (const char* clip : {"click", "menu", "level", "game"}) audioLibrary.Add(Silence(clip, 1.0));
@@ -122,6 +137,15 @@ protected:
         game::LoadMap::countWave = 1;
         game::LoadMap::currentWave = 1;
         game::PlayerController::isDie = false;
+    }
+
+    ~ShellFixture() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    void WriteMap(int n, const std::string& text) {
+        std::ofstream(dir_ / "Maps" / ("Map" + std::to_string(n) + ".txt"), std::ios::binary) << text;
     }
 
     void LoadShell(const std::string& text = kShellScene) { scenes.LoadSceneFromText("Shell", text, "scenes/Shell.json"); }
@@ -168,6 +192,7 @@ protected:
         return out;
     }
 
+    std::filesystem::path dir_;
     engine::LogCapture log;
     engine::Preferences prefs;
     engine::Resources resources{ZARNOTH_ASSETS_DIR};

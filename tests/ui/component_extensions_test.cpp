@@ -13,6 +13,11 @@ namespace {
 
 using game::ComponentExtensions;
 
+// What a pooled drop looks like to the pool: a named object with its component.
+struct Pickup : engine::Component {
+    static constexpr const char* kTypeName = "ComponentExtensionsTestPickup";
+};
+
 class ComponentExtensionsTest : public shelltest::ShellFixture {};
 
 TEST_F(ComponentExtensionsTest, ClickEffectPlaysInAPausedGameAndRunsOncePerTap) {
@@ -112,6 +117,52 @@ TEST_F(ComponentExtensionsTest, ScreenMusicByScreenAndAMuteThatOutlivesClips) {
     EXPECT_EQ(music->clip(), "");
     EXPECT_FALSE(music->isPlaying());
     EXPECT_TRUE(music->mute());
+}
+
+TEST_F(ComponentExtensionsTest, SpawnItemReusesOnlyInactiveChildrenOfTheTemplatesName) {
+    engine::GameObject* coin = world.CreateTemplateObject("Coin");
+    const Pickup* templ = coin->AddComponent<Pickup>();
+    engine::GameObject* box = world.CreateObject("Items");
+    auto child = [&](const char* name, bool active) {
+        engine::GameObject* o = world.CreateObject(name, box);
+        o->AddComponent<Pickup>();
+        o->SetActive(active);
+        return o;
+    };
+    engine::GameObject* busy = child("Coin", true);
+    engine::GameObject* gem = child("Gem", false);
+    engine::GameObject* idle = child("Coin", false);
+    child("Coin", true);
+    idle->transform().SetLocalEulerAngles({0, 0, 90});
+
+    Pickup* got = ComponentExtensions::SpawnItem(box, templ);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(&got->gameObject(), idle);
+    EXPECT_TRUE(idle->activeSelf());
+    EXPECT_EQ(idle->transform().localRotation(), engine::Quat::Identity());
+    EXPECT_EQ(idle->GetSiblingIndex(), box->childCount() - 1);
+    EXPECT_FALSE(gem->activeSelf());
+
+    // Nothing reusable left: every call adds one active copy at the back.
+    for (int i = 1; i <= 2; ++i) {
+        Pickup* fresh = ComponentExtensions::SpawnItem(box, templ);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(box->childCount(), 4 + i);
+        EXPECT_EQ(fresh->gameObject().name(), "Coin");
+        EXPECT_TRUE(fresh->gameObject().activeInHierarchy());
+        EXPECT_EQ(fresh->gameObject().parent(), box);
+        EXPECT_EQ(fresh->gameObject().GetSiblingIndex(), box->childCount() - 1);
+    }
+
+    // Despawned objects wait at the front and are the next to be reused.
+    ComponentExtensions::Despawn(busy);
+    EXPECT_FALSE(busy->activeSelf());
+    EXPECT_EQ(busy->GetSiblingIndex(), 0);
+    EXPECT_EQ(&ComponentExtensions::SpawnItem(box, templ)->gameObject(), busy);
+    EXPECT_EQ(box->childCount(), 6);
+
+    EXPECT_EQ(ComponentExtensions::SpawnItem(box, static_cast<const Pickup*>(nullptr)), nullptr);
+    ComponentExtensions::Despawn(static_cast<engine::GameObject*>(nullptr));
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
+#include "bullets/qev_object_pool.h"
+#include "enemies/enemy_manager.h"
+#include "enemies/item.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_manager.h"
 #include "shell/screens/loading_manager.h"
@@ -127,6 +130,27 @@ engine::Routine GamePlay::ClearWaveInfoRoutine() {
     co_await engine::WaitSeconds(kBannerSeconds);
     if (engine::UiText* t = txtInfo.Get()) t->SetText({});
     if (engine::UiText* t = txtWave.Get()) t->SetText({});
+}
+
+void GamePlay::ClearField() {
+    const bool bossWave = LoadMap::currentWave == LoadMap::countWave && LoadMap::idBoss != -1;
+    if (bossWave) {
+        if (QevObjectPool* pool = QevObjectPool::InstanceIfAny()) {
+            engine::GameObject& holder = pool->gameObject();
+            for (int i = 0, n = holder.childCount(); i < n; ++i)
+                if (engine::GameObject* child = holder.GetChild(i)) child->SetActive(false);
+        }
+    }
+    EnemyManager* manager = EnemyManager::Instance();
+    if (!manager) return;
+    items_.clear();
+    manager->gameObject().GetComponentsInChildren(items_);
+    static constexpr ItemType kPickups[] = {ItemType::BonusBullet, ItemType::DuiGa,   ItemType::Gold,
+                                            ItemType::Silver,      ItemType::ThitGa1, ItemType::ThitGa2};
+    // Despawning reorders siblings, so work from the list taken first.
+    for (Item* item : items_)
+        if (item->gameObject().activeInHierarchy() && !item->IsKindOf(kPickups)) item->DespawnSelf();
+    items_.clear();
 }
 
 }  // namespace game

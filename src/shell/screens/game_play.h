@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/handle.h"
@@ -20,6 +21,7 @@ class UiText;
 namespace game {
 
 class GamePlayManager;
+class Item;
 class LoadingManager;
 
 class GamePlay : public engine::Component {
@@ -43,6 +45,10 @@ public:
     void ShowSafeMarks(std::span<const engine::Vec3> positions);
     void ShowUnsafeMarks(std::span<const engine::Vec3> positions);
     void ShowWaveInfo(const std::string& title, int32_t wave);
+    // What a boss's death sweeps away: on the boss wave every pattern bullet
+    // in flight, and always every hostile item the enemies left (pickups stay
+    // for the player to collect).
+    void ClearField();
 
     void Awake() override;
 
@@ -51,6 +57,8 @@ private:
     bool LoadingDone() const;
     engine::Routine BlinkMarkRoutine(engine::Handle<engine::UiImage> image);
     engine::Routine ClearWaveInfoRoutine();
+    // Reused by ClearField.
+    std::vector<Item*> items_;
 };
 
 }  // namespace game

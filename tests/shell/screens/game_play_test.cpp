@@ -8,6 +8,7 @@
 #include "engine/ui_image.h"
 #include "engine/ui_rect.h"
 #include "engine/ui_text.h"
+#include "shell/screens/loading_manager.h"
 #include "../shell_fixture.h"
 
 namespace {
@@ -89,6 +90,8 @@ TEST_F(GamePlayTest, MarksWaitForLoadingThenBlinkFiveTimesAndEndHidden) {
 
 TEST_F(GamePlayTest, WaveBannerIsInCapitalsAndClearsThreeSecondsAfterLoading) {
     Loading();
+    // No stage behind the loading screen: its first wave would write a banner of its own.
+    Get<game::LoadingManager>("Canvas/GamePlay/Loading")->loadMap = {};
     game::LoadMap::countWave = 5;
     screen().ShowWaveInfo("Bats from the north", 2);
     EXPECT_EQ(Info(), "WAVE 2/5");

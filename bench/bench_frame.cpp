@@ -1,0 +1,125 @@
+// One whole headless frame of the shipped game scene during a boss fight
+// (stage, boss, patterns, the ship firing, contacts, items, the HUD and the
+// draw list), with at least 3000 enemy bullets in flight. The map is a boss
+// wave alone; an extra emitter over the boss keeps the bullet count up, the
+// ship is in its test mode and the boss cannot die, so the fight holds steady
+// for as long as the benchmark runs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "app/app_components.h"
+#include "app/play_on_start.h"
+#include "bullets/qev_bullet_system.h"
+#include "enemies/boss1.h"
+#include "engine/audio.h"
+#include "engine/audio_library.h"
+#include "engine/component_registry.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scene_manager.h"
+#include "engine/sprite_library.h"
+#include "engine/template_library.h"
+#include "engine/world.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/null_audio.h"
+#include "shell/game_play_manager.h"
+#include "stage/load_map.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStorm = R"({"name": "Storm", "position": [0, 3],
+  "components": [{"type": "QevShotCtrl", "_Loop": true,
+    "_ShotList": [{"_ShotObj": {"ref": "Storm/Ring", "component": "QevNwayShot"}, "_AfterDelay": 0.08}]}],
+  "children": [{"name": "Ring", "components": [{"type": "QevNwayShot", "_BulletPrefab": {"template": "EnemyBulletRound"},
+     "_BulletNum": 48, "_BulletSpeed": 1.4, "_WayNum": 48, "_BetweenAngle": 7.5, "_CenterAngle": 180,
+     "_UseAutoRelease": true, "_AutoReleaseTime": 6.5}]}]})";
+
+// The shipped assets with a stage script of the benchmark's own.
+fs::path BossOnlyAssets() {
+    fs::path dir = fs::temp_directory_path() / ("zarnoth-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Maps");
+    for (const auto& entry : fs::directory_iterator(ZARNOTH_ASSETS_DIR))
+        if (entry.path().filename() != "Maps") fs::create_symlink(entry.path(), dir / entry.path().filename());
+    std::ofstream(dir / "Maps" / "Map1.txt") << "tile=Boss\nboss=0\n";
+    return dir;
+}
+
+void BM_Frame(benchmark::State& state) {
+    const fs::path assets = BossOnlyAssets();
+    engine::LogCapture quiet;
+    engine::Random::Seed(1);
+    engine::Preferences prefs;
+    engine::Resources resources(assets);
+    engine::ComponentRegistry registry;
+    app::RegisterAppComponents(registry);
+    engine::SpriteLibrary sprites;
+    sprites.LoadFolder(assets.string());
+    engine::SpriteLibraryScope spriteScope(&sprites);
+    engine::AudioLibrary clips;
+    platform::NullAudio audio;
+    audio.SetRecording(false);
+    engine::AudioScope audioScope(&audio, &clips);
+    {
+        engine::World world;
+        world.SetPreferences(&prefs);
+        world.SetResources(&resources);
+        platform::HeadlessBackend backend(world);
+        engine::TemplateLibrary templates(world, registry, resources);
+        engine::SceneManager scenes(world, templates);
+        app::PlayOnStart::request = app::PlayOnStart::Request{1, true};
+        scenes.LoadScene("Game");
+
+        const float dt = 1.0f / 60.0f;
+        game::LoadMap* map = world.FindObjectOfType<game::LoadMap>();
+        // Loading, the lead-in and the boss's entry.
+        for (int i = 0; i < 1800 && !(map && map->boss.Get()); ++i) world.Frame(dt);
+        for (int i = 0; i < 300; ++i) world.Frame(dt);
+        engine::GameObject* boss = map ? map->boss.Get() : nullptr;
+        if (!boss) {
+            state.SkipWithError("no boss came");
+            return;
+        }
+        auto* fighter = boss->GetComponent<game::Boss1>();
+        if (!fighter) {
+            state.SkipWithError("map 1's boss is not the first boss");
+            return;
+        }
+        fighter->Health = fighter->MaxHealth = 1e9f;
+        templates.AddFromText("BenchStorm", kStorm);
+        templates.Instantiate("BenchStorm");
+        auto& bullets = game::QevBulletSystem::Instance();
+        for (int i = 0; i < 3000 && bullets.flyingCount() < 3000; ++i) world.Frame(dt);
+        for (int i = 0; i < 120; ++i) world.Frame(dt);
+
+        size_t fewest = bullets.flyingCount();
+        const uint64_t before = bench::AllocationCount();
+        for (auto _ : state) {
+            world.Frame(dt);
+            fewest = std::min(fewest, bullets.flyingCount());
+        }
+        state.counters["allocs_per_iter"] = double(bench::AllocationCount() - before) / double(state.iterations());
+        state.counters["bullets_min"] = double(fewest);
+        fprintf(stderr, "DBG fewest=%zu now=%zu ts=%f state=%d frame=%llu\n", fewest, bullets.flyingCount(), world.time().timeScale(), int(game::GamePlayManager::state), (unsigned long long)world.time().frameCount());
+        if (fewest < 3000) state.SkipWithError("fewer than 3000 bullets in flight");
+        if (game::GamePlayManager::state != game::PlayState::PLAY) state.SkipWithError("the fight ended");
+    }
+    app::PlayOnStart::request = app::PlayOnStart::Request{std::nullopt, false};
+    game::GamePlayManager::state = game::PlayState::LOADING;
+    fs::remove_all(assets);
+}
+// Five repetitions; the median is the figure to compare.
+BENCHMARK(BM_Frame)->Name("BM_Frame/boss")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

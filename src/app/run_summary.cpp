@@ -1,0 +1,82 @@
+#include "app/run_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "bullets/qev_bullet_system.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
+#include "shell/game_manager.h"
+#include "shell/game_play_manager.h"
+#include "stage/load_map.h"
+
+namespace app {
+
+namespace {
+
+game::LoadMap* StageRunner(engine::World& world) { return world.FindObjectOfType<game::LoadMap>(); }
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = size_t(std::ceil(p * double(values.size()))) - (p > 0 ? 1 : 0);
+    return values[std::min(rank, values.size() - 1)];
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+}  // namespace
+
+void RunSummary::Record(engine::World& world, double seconds) {
+    frameSeconds_.push_back(seconds);
+    if (auto* bullets = game::QevBulletSystem::InstanceIfAny())
+        peakBullets_ = std::max(peakBullets_, bullets->flyingCount());
+    peakWave_ = std::max(peakWave_, std::min(game::LoadMap::currentWave, game::LoadMap::countWave));
+    if (game::LoadMap* map = StageRunner(world)) {
+        engine::GameObject* boss = map->boss.Get();
+        if (boss && boss->activeInHierarchy()) bossSeen_ = true;
+        // A boss leaves the field only by dying, or with the whole stage.
+        if (bossSeen_ && (!boss || !boss->activeInHierarchy()) && game::GamePlayManager::state != game::PlayState::GAMEOVER)
+            bossKilled_ = true;
+    }
+}
+
+RunSummary::Result RunSummary::Outcome() {
+    switch (game::GamePlayManager::state) {
+        case game::PlayState::NEXTLEVEL: return Result::Complete;
+        case game::PlayState::GAMEOVER: return Result::GameOver;
+        default: return Result::Running;
+    }
+}
+
+std::string RunSummary::Json(engine::World& world, bool timedOut) const {
+    (void)world;
+    const Result outcome = Outcome();
+    const char* result = outcome == Result::Complete ? "complete" : outcome == Result::GameOver ? "gameover" : "timeout";
+    if (timedOut && outcome == Result::Running) result = "timeout";
+    int32_t level = 0, coins = 0, score = 0;
+    if (game::GameManager::HasInstance()) {
+        game::GameManager& gm = game::GameManager::Instance();
+        level = gm.level;
+        coins = gm.coin;
+        if (game::GamePlayManager* gpm = gm.gamePlayManager.Get()) score = gpm->score;
+    }
+    std::string out = "{\"level\": " + std::to_string(level) + ", \"result\": \"" + result + "\"";
+    out += ", \"frames\": " + std::to_string(frames());
+    out += ", \"score\": " + std::to_string(score);
+    out += ", \"coins\": " + std::to_string(coins);
+    out += ", \"waves\": " + std::to_string(peakWave_);
+    out += ", \"boss_killed\": " + std::string(bossKilled_ ? "true" : "false");
+    out += ", \"peak_bullets\": " + std::to_string(peakBullets_);
+    out += ", \"sim_ms_median\": " + Number(Percentile(frameSeconds_, 0.5) * 1000);
+    out += ", \"sim_ms_p99\": " + Number(Percentile(frameSeconds_, 0.99) * 1000);
+    out += "}";
+    return out;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#include "enemies/boss2.h"
+
+#include "engine/random.h"
+
+namespace game {
+
+namespace {
+constexpr ItemType kRewards[] = {ItemType::Gold, ItemType::Silver, ItemType::DuiGa, ItemType::ThitGa1, ItemType::ThitGa2};
+}  // namespace
+
+const BossTraits& Boss2::Traits() const {
+    static const BossTraits traits = [] {
+        BossTraits t;
+        t.moveYMin = 0.0f;
+        t.shakeSeconds = 0.4f;
+        t.shakeAmount = 0.3f;
+        t.rewardMin = 30;
+        t.rewardMax = 45;
+        t.rewardKinds = kRewards;
+        t.logBomb = true;
+        return t;
+    }();
+    return traits;
+}
+
+void Boss2::StartFight() {
+    id = -1;
+    Shoot(1);
+    SetBar(MaxHealth > 0 ? 1.0f : 0.0f);
+    ScheduleMove(engine::Random::Range(2.0f, 5.0f));
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "player/player_components.h"
+
+#include "engine/component_registry.h"
+#include "player/bullet.h"
+#include "player/bullet_manager.h"
+
+namespace game {
+
+void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
+    registry.Register<BulletManager>();
+    registry.Register<Bullet>();
+}
+
+}  // namespace game
