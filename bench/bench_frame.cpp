@@ -68,6 +68,7 @@ void BM_Frame(benchmark::State& state) {
     sprites.LoadFolder(assets.string());
     engine::SpriteLibraryScope spriteScope(&sprites);
     engine::AudioLibrary clips;
+    clips.LoadFolder(assets.string());
     platform::NullAudio audio;
     audio.SetRecording(false);
     engine::AudioScope audioScope(&audio, &clips);
@@ -101,7 +102,8 @@ void BM_Frame(benchmark::State& state) {
         templates.Instantiate("BenchStorm");
         auto& bullets = game::QevBulletSystem::Instance();
         for (int i = 0; i < 3000 && bullets.flyingCount() < 3000; ++i) world.Frame(dt);
-        for (int i = 0; i < 120; ++i) world.Frame(dt);
+        // Until the pools stop growing: bullets live 6.5 s.
+        for (int i = 0; i < 900; ++i) world.Frame(dt);
 
         size_t fewest = bullets.flyingCount();
         const uint64_t before = bench::AllocationCount();
@@ -111,7 +113,6 @@ void BM_Frame(benchmark::State& state) {
         }
         state.counters["allocs_per_iter"] = double(bench::AllocationCount() - before) / double(state.iterations());
         state.counters["bullets_min"] = double(fewest);
-        fprintf(stderr, "DBG fewest=%zu now=%zu ts=%f state=%d frame=%llu\n", fewest, bullets.flyingCount(), world.time().timeScale(), int(game::GamePlayManager::state), (unsigned long long)world.time().frameCount());
         if (fewest < 3000) state.SkipWithError("fewer than 3000 bullets in flight");
         if (game::GamePlayManager::state != game::PlayState::PLAY) state.SkipWithError("the fight ended");
     }

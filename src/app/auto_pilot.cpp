@@ -36,6 +36,11 @@ bool IsThreat(const engine::Collider2D& c) {
     return o.CompareTag("Enemy");
 }
 
+bool IsPickup(const engine::Collider2D& c) {
+    const game::Item* item = c.gameObject().GetComponent<game::Item>();
+    return item && !game::Item::IsHostile(item->typeItem);
+}
+
 }  // namespace
 
 float AutoPilot::AimX() {
@@ -77,9 +82,14 @@ void AutoPilot::Update() {
     for (int i = 0; i < kLanes; ++i) {
         const float x = -kHalfWidth + 2 * kHalfWidth * float(i) / float(kLanes - 1);
         float danger = 0;
+        float pickups = 0;
         for (engine::Collider2D* c : near_) {
-            if (!IsThreat(*c)) continue;
             const engine::Vec3 p = c->gameObject().transform().position();
+            if (!IsThreat(*c)) {
+                // Coins and food on their way down are worth a detour.
+                if (IsPickup(*c) && std::fabs(p.x - x) < kLaneHalfWidth) pickups += 1;
+                continue;
+            }
             const float dx = std::fabs(p.x - x);
             if (dx > kLaneHalfWidth + 0.3f) continue;
             const float dy = std::max(p.y - kShipY, 0.0f);
@@ -87,7 +97,7 @@ void AutoPilot::Update() {
         }
         // Lanes the ship must cross count too: a threat on the way is a threat.
         const float travel = std::fabs(x - at.x);
-        const float cost = danger * 10 + std::fabs(x - aim) * 0.6f + travel * 0.15f;
+        const float cost = danger * 10 + std::fabs(x - aim) * 0.6f + travel * 0.15f - pickups * 0.4f;
         if (cost < bestCost) {
             bestCost = cost;
             bestX = x;

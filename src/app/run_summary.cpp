@@ -10,6 +10,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_play_manager.h"
 #include "stage/load_map.h"
+#include "ui/panel_complete.h"
 
 namespace app {
 
@@ -48,7 +49,13 @@ void RunSummary::Record(engine::World& world, double seconds) {
 
 RunSummary::Result RunSummary::Outcome() {
     switch (game::GamePlayManager::state) {
-        case game::PlayState::NEXTLEVEL: return Result::Complete;
+        case game::PlayState::NEXTLEVEL: {
+            // Complete once the level-complete panel is up: it has paid the run by then.
+            if (!game::GameManager::HasInstance()) return Result::Complete;
+            game::GamePlayManager* gpm = game::GameManager::Instance().gamePlayManager.Get();
+            const game::PanelComplete* panel = gpm ? gpm->panelComplete.Get() : nullptr;
+            return !panel || panel->gameObject().activeInHierarchy() ? Result::Complete : Result::Running;
+        }
         case game::PlayState::GAMEOVER: return Result::GameOver;
         default: return Result::Running;
     }

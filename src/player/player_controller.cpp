@@ -269,6 +269,9 @@ void PlayerController::EndPower() {
 
 void PlayerController::TakeDamage() {
     if (isDie || shieldUp() || !Playing()) return;
+    // The test mode spares the ship every hit, enemy bullets included, so an
+    // unattended run can always reach its boss.
+    if (GameManager::Instance().isTest) return;
     if (GamePlayManager* gpm = PlayOwner()) gpm->SetHealth(-1);
     gameObject().world().time().SetTimeScale(1.0f);
     deathX = transform().position().x;
@@ -348,24 +351,22 @@ engine::Routine PlayerController::WaveCheckRoutine(engine::Handle<LoadMap> runne
 }
 
 void PlayerController::OnInit() {
-    // A half-wired scene must not stop a run from starting again.
-    try {
-        if (GamePlayManager* gpm = PlayOwner()) gpm->ChangeState(PlayState::PLAY);
-        engine::GameObject& o = gameObject();
-        if (engine::Collider2D* c = shipCollider.Get()) c->SetEnabled(true);
-        if (engine::SpriteRenderer* r = spriteRenderer.Get()) r->SetEnabled(true);
-        const bool wasActive = o.activeSelf();
-        o.SetActive(true);
-        // Coming back always means a fresh shield, even when the ship never left.
-        if (wasActive && o.activeInHierarchy()) StartShield();
-        if (engine::ParticleSystem* flame = eff.Get()) flame->Play();
-        if (engine::ParticleSystem* boom = effDie.Get()) boom->gameObject().SetActive(false);
-        engine::World& world = o.world();
-        world.tweens().Kill(&o);
-        o.transform().SetPosition({0, kStartY, 0});
-        world.tweens().MoveY(&o, kPlayY, kFlyInSeconds);
-    } catch (...) {
-    }
+    // A half-wired scene must not stop a run from starting again: every
+    // piece is looked up and skipped when missing.
+    if (GamePlayManager* gpm = PlayOwner()) gpm->ChangeState(PlayState::PLAY);
+    engine::GameObject& o = gameObject();
+    if (engine::Collider2D* c = shipCollider.Get()) c->SetEnabled(true);
+    if (engine::SpriteRenderer* r = spriteRenderer.Get()) r->SetEnabled(true);
+    const bool wasActive = o.activeSelf();
+    o.SetActive(true);
+    // Coming back always means a fresh shield, even when the ship never left.
+    if (wasActive && o.activeInHierarchy()) StartShield();
+    if (engine::ParticleSystem* flame = eff.Get()) flame->Play();
+    if (engine::ParticleSystem* boom = effDie.Get()) boom->gameObject().SetActive(false);
+    engine::World& world = o.world();
+    world.tweens().Kill(&o);
+    o.transform().SetPosition({0, kStartY, 0});
+    world.tweens().MoveY(&o, kPlayY, kFlyInSeconds);
 }
 
 }  // namespace game

@@ -18,23 +18,31 @@ namespace {
 struct RunResult {
     int status = -1;
     std::string err;
+    std::string out;
 };
 
 // Runs zarnoth with these arguments (shell-quoted by the caller's care: the
 // tests pass only fixed words and temp paths).
 RunResult Zarnoth(const std::string& args, const std::string& env = "") {
     fs::path errFile = fs::temp_directory_path() / ("zarnoth_err_" + std::to_string(::getpid()) + ".txt");
-    std::string cmd = env + " '" + ZARNOTH_BINARY + "' " + args + " 2>'" + errFile.string() + "' >/dev/null";
+    fs::path outFile = fs::temp_directory_path() / ("zarnoth_out_" + std::to_string(::getpid()) + ".txt");
+    std::string cmd = env + " '" + ZARNOTH_BINARY + "' " + args + " 2>'" + errFile.string() + "' >'" +
+                      outFile.string() + "'";
     int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (FILE* f = std::fopen(errFile.c_str(), "r")) {
-        char buf[4096];
-        size_t n = std::fread(buf, 1, sizeof buf, f);
-        r.err.assign(buf, n);
-        std::fclose(f);
-    }
+    auto slurp = [](const fs::path& p, std::string& into) {
+        if (FILE* f = std::fopen(p.c_str(), "r")) {
+            char buf[4096];
+            size_t n = 0;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) into.append(buf, n);
+            std::fclose(f);
+        }
+    };
+    slurp(errFile, r.err);
+    slurp(outFile, r.out);
     fs::remove(errFile);
+    fs::remove(outFile);
     return r;
 }
 
@@ -50,6 +58,42 @@ struct Image {
         return true;
     }
 };
+
+// Share of probe pixels of the window picture that agree with the same spot
+// of the headless one (drawn at the default portrait size).
+double Agreement(const Image& a, const Image& b) {
+    int probes = 0, agree = 0;
+    for (int y = 3; y < a.h; y += 7)
+        for (int x = 3; x < a.w; x += 7) {
+            size_t i = (size_t(y) * a.w + x) * 3;
+            size_t j = (size_t(y * b.h / a.h) * b.w + size_t(x * b.w / a.w)) * 3;
+            int d = std::abs(a.px[i] - b.px[j]) + std::abs(a.px[i + 1] - b.px[j + 1]) +
+                    std::abs(a.px[i + 2] - b.px[j + 2]);
+            ++probes;
+            agree += d < 90;
+        }
+    return probes ? double(agree) / probes : 0;
+}
+
+// The same unattended run in the window and headless, both pictured at the
+// given frame; the window run goes to the real display.
+void ExpectWindowMatchesHeadless(const std::string& run, long frames, const char* what) {
+    std::string id = std::to_string(::getpid());
+    fs::path win = fs::temp_directory_path() / ("zarnoth_win_" + id + ".png");
+    fs::path head = fs::temp_directory_path() / ("zarnoth_head_" + id + ".png");
+    const std::string common = run + " --seed 1 --frames " + std::to_string(frames);
+    RunResult w = Zarnoth(common + " --dt 0.016666668 --prefs memory --screenshot '" + win.string() + "'",
+                          "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(w.status, 0) << w.err;
+    RunResult h = Zarnoth(common + " --headless --screenshot '" + head.string() + "'");
+    ASSERT_EQ(h.status, 0) << h.err;
+    Image a, b;
+    ASSERT_TRUE(a.Load(win)) << w.err;
+    ASSERT_TRUE(b.Load(head));
+    EXPECT_GT(Agreement(a, b), 0.9) << what;
+    fs::remove(win);
+    fs::remove(head);
+}
 
 }  // namespace
 
@@ -97,17 +141,39 @@ TEST(ZarnothCli, WindowScreenshotMatchesHeadlessLayout) {
     ASSERT_TRUE(b.Load(head));
     // Both are portrait 9:16 with no bars.
     ASSERT_EQ(a.w * 16, a.h * 9);
-    int probes = 0, agree = 0;
-    for (int y = 3; y < a.h; y += 7)
-        for (int x = 3; x < a.w; x += 7) {
-            size_t i = (size_t(y) * a.w + x) * 3;
-            size_t j = (size_t(y * b.h / a.h) * b.w + size_t(x * b.w / a.w)) * 3;
-            int d = std::abs(a.px[i] - b.px[j]) + std::abs(a.px[i + 1] - b.px[j + 1]) +
-                    std::abs(a.px[i + 2] - b.px[j + 2]);
-            ++probes;
-            agree += d < 90;
-        }
-    EXPECT_GT(agree, probes * 9 / 10) << agree << " of " << probes << " probe pixels agree";
+    EXPECT_GT(Agreement(a, b), 0.9);
     fs::remove(win);
     fs::remove(head);
+}
+
+// Mid-wave of map 3: the ship firing, the wave's enemies and the head-up
+// display, in the window as headless.
+TEST(ZarnothCli, WindowShowsAWaveInPlay) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ExpectWindowMatchesHeadless("--level 3 --autoplay --invincible", 1500, "mid-wave");
+}
+
+// A one-wave map won by the pilot: the run's summary says when the
+// level-complete panel is up, and the window shows it there with the score
+// and the coins paid.
+TEST(ZarnothCli, WindowShowsTheLevelCompletePanel) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    fs::path assets = fs::temp_directory_path() / ("zarnoth_assets_" + std::to_string(::getpid()));
+    fs::remove_all(assets);
+    fs::create_directories(assets / "Maps");
+    for (const auto& entry : fs::directory_iterator(ZARNOTH_ASSETS_DIR))
+        if (entry.path().filename() != "Maps") fs::create_symlink(entry.path(), assets / entry.path().filename());
+    std::FILE* map = std::fopen((assets / "Maps" / "Map1.txt").c_str(), "w");
+    ASSERT_NE(map, nullptr);
+    std::fputs("tile=One\nbonus=0,0\n[0,3,3,4,0,1,1][1,3,4,4,0.3,1,1]\n", map);
+    std::fclose(map);
+    const std::string run = "--assets '" + assets.string() + "' --level 1 --autoplay --invincible";
+    RunResult s = Zarnoth(run + " --headless --seed 1 --frames 6000 --summary");
+    ASSERT_EQ(s.status, 0) << s.err;
+    ASSERT_NE(s.out.find("\"result\": \"complete\""), std::string::npos) << s.out;
+    const size_t at = s.out.find("\"frames\": ");
+    ASSERT_NE(at, std::string::npos) << s.out;
+    const long frames = std::stol(s.out.substr(at + 10));
+    ExpectWindowMatchesHeadless(run, frames + 30, "the level-complete panel");
+    fs::remove_all(assets);
 }
