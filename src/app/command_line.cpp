@@ -48,7 +48,8 @@ const char* UsageText() {
            "  --level N           start level N straight away\n"
            "  --autoplay          a built-in pilot flies the ship\n"
            "  --invincible        the ship ignores hits (this run only, never stored)\n"
-           "  --summary           print one JSON line about the run at exit\n"
+           "  --summary           print one JSON line about the run at exit (headless)\n"
+           "  --video-ready       the advert stand-in offers a rewarded video\n"
            "  --help              this text\n";
 }
 
@@ -107,6 +108,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.invincible = true;
         } else if (a == "--summary") {
             o.summary = true;
+        } else if (a == "--video-ready") {
+            o.videoReady = true;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

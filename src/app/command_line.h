@@ -21,6 +21,7 @@ struct Options {
     bool autoplay = false;          // the built-in pilot flies the ship
     bool invincible = false;        // the ship's test mode, for this run only
     bool summary = false;           // one JSON line about the run at exit
+    bool videoReady = false;        // the advert stand-in has a rewarded video ready
     bool help = false;
 };
 

@@ -31,6 +31,7 @@
 #include "platform/headless/null_audio.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
+#include "services/api.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -144,6 +145,7 @@ int GameApp::Run() {
         engine::SceneManager scenes(*world, templates);
         SetSceneLoader([&scenes](const std::string& name) { scenes.LoadScene(name); });
         PlayOnStart::request = PlayOnStart::Request{o.level, o.invincible};
+        game::API::standInVideoReady = o.videoReady;
         try {
             scenes.LoadScene(scene);
         } catch (const engine::LoadError& e) {
@@ -207,6 +209,7 @@ int GameApp::Run() {
         SetSceneLoader(nullptr);
     }
     PlayOnStart::request = {std::nullopt, false};
+    game::API::standInVideoReady = false;
     // The backends let go of the world before it goes, and the world goes
     // while the sound and sprite libraries its scene uses are still here.
     window.reset();

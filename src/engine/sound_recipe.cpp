@@ -12,7 +12,15 @@ namespace engine {
 
 namespace {
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by appending: GCC's overlap check misreads the concatenation form.
+std::string Quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
+}
 
 constexpr double kMaxLength = SoundRecipe::kMaxLength;
 

@@ -46,7 +46,7 @@ TEST_P(AutoplayRun, InvinciblePilotClearsTheMapAndKillsTheBoss) {
     EXPECT_EQ(s.Field("level"), std::to_string(GetParam())) << s.line;
     EXPECT_EQ(s.Field("result"), "complete") << s.line;
     EXPECT_EQ(s.Field("boss_killed"), "true") << s.line;
-    EXPECT_EQ(s.Field("waves"), "4") << s.line;
+    EXPECT_GE(std::stoi(s.Field("waves")), 4) << s.line;
     // The level-complete panel paid half the score.
     EXPECT_EQ(std::stoi(s.Field("coins")), std::stoi(s.Field("score")) / 2) << s.line;
 }

@@ -153,6 +153,34 @@ TEST_F(StageTest, FormationEnemiesFlyIntoTheirSlotsAndTheMapMovesOnOnlyInPlay) {
     EXPECT_EQ(LoadMap::columns, 5);
 }
 
+TEST_F(StageTest, PathWaveEnemiesAreParkedForAFrameThenFollowTheirSidesPath) {
+    // Arrow -1 takes the first name, 1 the second; names are trimmed.
+    WriteMap(4, "tile=paths\npath=PathLeftS, PathRightS\nspeed=3\nbonus=0,0\n[0,2,0,0,0,1,-1][1,2,0,0,1,1,1]\n");
+    Play(4);
+    ASSERT_EQ(game::GamePlayManager::state, PlayState::PLAY) << LogText();
+    // Both exist, shrunk to nothing, from the end of the lead-in on.
+    ASSERT_TRUE(RunUntil([&] { return ActiveEnemies().size() == 2; }, 3));
+    for (game::Enemy* e : ActiveEnemies()) {
+        // Parked at (5, 5); the swaying stage object carries it a little since.
+        ExpectNear(e->gameObject().transform().position(), {5, 5, 0}, "parked", 0.05f);
+        EXPECT_EQ(e->gameObject().transform().localScale().x, 0);
+    }
+    Frames(2);
+    game::Enemy* left = nullptr;
+    game::Enemy* right = nullptr;
+    for (game::Enemy* e : ActiveEnemies()) (e->typeEnemy == game::EnemyType::Enemy1 ? left : right) = e;
+    ASSERT_TRUE(left && right);
+    // On its path's start; the one with no delay sets out and raises the flag.
+    EXPECT_LT(left->gameObject().transform().position().x, 0) << "PathLeftS starts on the left";
+    EXPECT_GT(right->gameObject().transform().position().x, 0) << "PathRightS starts on the right";
+    EXPECT_TRUE(LoadMap::isSpawned);
+    EXPECT_EQ(left->gameObject().transform().localScale().x, 1);
+    EXPECT_EQ(right->gameObject().transform().localScale().x, 0) << "still waiting for its delay";
+    ASSERT_TRUE(RunUntil([&] { return right->gameObject().transform().localScale().x == 1; }, 2));
+    EXPECT_FALSE(left->isArrived) << "named paths never end in a formation slot";
+    EXPECT_EQ(LogText().find("couldn't find path"), std::string::npos) << LogText();
+}
+
 TEST_F(StageTest, AMapWithoutBossAsksForTheNextLevelOnceAfterItsLastWave) {
     WriteMap(4, "tile=only\nbonus=0,0\n[0,1,1,3,0,0.5,1]\n");
     Play(4);
