@@ -63,6 +63,7 @@ float AutoPilot::AimX() {
             aim = p.x;
         }
     }
+    enemies_.clear();
     return aim;
 }
 
@@ -103,6 +104,7 @@ void AutoPilot::Update() {
             bestX = x;
         }
     }
+    near_.clear();
     ship->SetPilotTarget({bestX, kShipY});
 }
 

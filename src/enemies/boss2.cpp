@@ -1,7 +1,5 @@
 #include "enemies/boss2.h"
 
-#include "engine/random.h"
-
 namespace game {
 
 namespace {
@@ -18,16 +16,10 @@ const BossTraits& Boss2::Traits() const {
         t.rewardMax = 45;
         t.rewardKinds = kRewards;
         t.logBomb = true;
+        t.openingPattern = 1;
         return t;
     }();
     return traits;
-}
-
-void Boss2::StartFight() {
-    id = -1;
-    Shoot(1);
-    SetBar(MaxHealth > 0 ? 1.0f : 0.0f);
-    ScheduleMove(engine::Random::Range(2.0f, 5.0f));
 }
 
 }  // namespace game

@@ -10,8 +10,6 @@ public:
     static constexpr const char* kTypeName = "Boss2";
     static void Describe(engine::Schema& s) { DescribePattern(s); }
 
-    void StartFight() override;
-
 protected:
     const BossTraits& Traits() const override;
     bool KeySwitch() const override { return false; }

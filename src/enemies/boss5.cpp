@@ -1,7 +1,5 @@
 #include "enemies/boss5.h"
 
-#include "engine/random.h"
-
 namespace game {
 
 namespace {
@@ -21,13 +19,6 @@ const BossTraits& Boss5::Traits() const {
         return t;
     }();
     return traits;
-}
-
-void Boss5::StartFight() {
-    id = -1;
-    Shoot(0);
-    SetBar(MaxHealth > 0 ? 1.0f : 0.0f);
-    ScheduleMove(engine::Random::Range(2.0f, 5.0f));
 }
 
 }  // namespace game

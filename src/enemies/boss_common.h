@@ -35,6 +35,7 @@ struct BossTraits {
     std::span<const ItemType> rewardKinds;
     bool logBomb = false;      // a 15-point hit (the rocket) is written to the log
     bool weaponBonuses = false;
+    int32_t openingPattern = 0;  // the pattern a pattern boss fights with first
 };
 
 template <class Base>

@@ -57,6 +57,14 @@ void PatternBoss<Base>::Shoot(int k) {
 }
 
 template <class Base>
+void PatternBoss<Base>::StartFight() {
+    this->id = -1;
+    Shoot(this->Traits().openingPattern);
+    this->SetBar(this->MaxHealth > 0 ? 1.0f : 0.0f);
+    ScheduleMove(engine::Random::Range(2.0f, 5.0f));
+}
+
+template <class Base>
 void PatternBoss<Base>::ScheduleMove(float delay) {
     engine::Handle<PatternBoss> self = this->template HandleAs<PatternBoss>();
     this->Invoke("Move", [self] {

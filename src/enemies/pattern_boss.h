@@ -23,7 +23,8 @@ public:
     void Shoot(int k);
     void Move();
     void OnArrived();
-    virtual void StartFight() = 0;
+    // Opens with the class's opening pattern and wanders after 2 to 5 s.
+    virtual void StartFight();
 
     void Update() override;
 

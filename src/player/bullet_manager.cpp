@@ -211,6 +211,8 @@ void BulletManager::Fire() {
     // volley larger than its layout never strands bullets behind live ones.
     for (size_t i = layout.size(); i < volley_.size(); ++i)
         if (Bullet* b = volley_[i]) b->gameObject().SetAsFirstSibling();
+    // Scratch only: no pointer is kept past the volley.
+    volley_.clear();
 }
 
 }  // namespace game
