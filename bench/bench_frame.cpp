@@ -102,8 +102,9 @@ void BM_Frame(benchmark::State& state) {
         templates.Instantiate("BenchStorm");
         auto& bullets = game::QevBulletSystem::Instance();
         for (int i = 0; i < 3000 && bullets.flyingCount() < 3000; ++i) world.Frame(dt);
-        // Until the pools stop growing: bullets live 6.5 s.
-        for (int i = 0; i < 900; ++i) world.Frame(dt);
+        // Until every pool (bullets, items, effects, contacts) has met its
+        // peak: bullets live 6.5 s, the boss's patterns cycle over tens of seconds.
+        for (int i = 0; i < 3600; ++i) world.Frame(dt);
 
         size_t fewest = bullets.flyingCount();
         const uint64_t before = bench::AllocationCount();
@@ -111,7 +112,9 @@ void BM_Frame(benchmark::State& state) {
             world.Frame(dt);
             fewest = std::min(fewest, bullets.flyingCount());
         }
-        state.counters["allocs_per_iter"] = double(bench::AllocationCount() - before) / double(state.iterations());
+        const uint64_t allocs = bench::AllocationCount() - before;
+        state.counters["allocs_per_iter"] = double(allocs) / double(state.iterations());
+        if (allocs != 0) state.SkipWithError("a steady boss frame allocates");
         state.counters["bullets_min"] = double(fewest);
         if (fewest < 3000) state.SkipWithError("fewer than 3000 bullets in flight");
         if (game::GamePlayManager::state != game::PlayState::PLAY) state.SkipWithError("the fight ended");
