@@ -24,17 +24,13 @@ void Boss::Describe(engine::Schema& s) {
 }
 
 const BossTraits& Boss::Traits() const {
-    static const BossTraits traits = [] {
-        BossTraits t;
-        t.moveYMin = -1.0f;
-        t.moveSecondsMin = 3.0f;
-        t.moveSecondsMax = 3.5f;
-        t.pauseMin = 3.0f;
-        t.pauseMax = 4.0f;
-        t.rewardKinds = kRewards;
-        t.weaponBonuses = true;
-        return t;
-    }();
+    static const BossTraits traits{.moveYMin = -1.0f,
+                                   .moveSecondsMin = 3.0f,
+                                   .moveSecondsMax = 3.5f,
+                                   .pauseMin = 3.0f,
+                                   .pauseMax = 4.0f,
+                                   .rewardKinds = kRewards,
+                                   .weaponBonuses = true};
     return traits;
 }
 

@@ -9,17 +9,7 @@ constexpr ItemType kRewards[] = {ItemType::Gold, ItemType::Silver, ItemType::Dui
 }  // namespace
 
 const BossTraits& Boss1::Traits() const {
-    static const BossTraits traits = [] {
-        BossTraits t;
-        t.moveYMin = -1.0f;
-        t.shakeSeconds = 0.4f;
-        t.shakeAmount = 0.3f;
-        t.rewardMin = 60;
-        t.rewardMax = 80;
-        t.rewardKinds = kRewards;
-        t.logBomb = false;
-        return t;
-    }();
+    static const BossTraits traits{.moveYMin = -1.0f, .rewardMin = 60, .rewardMax = 80, .rewardKinds = kRewards};
     return traits;
 }
 

@@ -7,17 +7,7 @@ constexpr ItemType kRewards[] = {ItemType::Gold, ItemType::Silver, ItemType::Thi
 }  // namespace
 
 const BossTraits& Boss5::Traits() const {
-    static const BossTraits traits = [] {
-        BossTraits t;
-        t.moveYMin = 0.0f;
-        t.shakeSeconds = 0.4f;
-        t.shakeAmount = 0.3f;
-        t.rewardMin = 30;
-        t.rewardMax = 45;
-        t.rewardKinds = kRewards;
-        t.logBomb = true;
-        return t;
-    }();
+    static const BossTraits traits{.rewardKinds = kRewards, .logBomb = true};
     return traits;
 }
 

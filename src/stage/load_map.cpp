@@ -213,7 +213,7 @@ engine::Routine LoadMap::RunWave() {
             } else {
                 const size_t index = size_t(entry.Type);
                 if (index >= arrEnemy.size()) continue;
-                engine::GameObject* obj = TakeEnemyObject(arrEnemy[index]);
+                engine::GameObject* obj = TakeObject(&gameObject(), arrEnemy[index]);
                 if (!obj) continue;
                 obj->SendMessage("SetBonus", BulletKind::None);
                 obj->SetParent(&gameObject(), true);
@@ -269,19 +269,10 @@ void LoadMap::GiveCarrierBonus(engine::GameObject& obj, int32_t ordinal, const s
     obj.SendMessage("SetBonus", static_cast<BulletKind>(b[size_t(r)]));
 }
 
-engine::GameObject* LoadMap::TakeEnemyObject(const engine::ObjectHandle& templ) {
+engine::GameObject* LoadMap::TakeObject(engine::GameObject* holder, const engine::ObjectHandle& templ) {
     const engine::GameObject* source = templ.Get();
     if (!source) return nullptr;
-    if (engine::GameObject* pooled = TakePooled(gameObject(), source->name())) return pooled;
-    engine::GameObject* made = gameObject().world().Instantiate(*source);
-    if (made) made->SetName(source->name());
-    return made;
-}
-
-engine::GameObject* LoadMap::TakeMeteorObject(const engine::ObjectHandle& templ) {
-    const engine::GameObject* source = templ.Get();
-    if (!source) return nullptr;
-    if (engine::GameObject* holder = trnThienThach.Get())
+    if (holder)
         if (engine::GameObject* pooled = TakePooled(*holder, source->name())) return pooled;
     engine::GameObject* made = gameObject().world().Instantiate(*source);
     if (made) made->SetName(source->name());
@@ -305,7 +296,7 @@ engine::Routine LoadMap::SpawnFormationEnemy(InfoEnemy info, int32_t ordinal, st
     }
     const size_t index = size_t(info.Type);
     if (index >= arrEnemy.size()) co_return;
-    engine::GameObject* obj = TakeEnemyObject(arrEnemy[index]);
+    engine::GameObject* obj = TakeObject(&gameObject(), arrEnemy[index]);
     if (!obj) co_return;
     obj->SendMessage("SetBonus", BulletKind::None);
     obj->SetParent(&gameObject(), true);
@@ -345,7 +336,7 @@ engine::Routine LoadMap::SpawnMeteor(InfoEnemy info, std::vector<int32_t> carrie
     if (index >= arrThienThach.size()) co_return;
     const engine::ObjectHandle templ = arrThienThach[index];
     co_await engine::WaitSeconds(info.Delay);
-    engine::GameObject* obj = TakeMeteorObject(templ);
+    engine::GameObject* obj = TakeObject(trnThienThach.Get(), templ);
     if (!obj) co_return;
     obj->SendMessage("SetBonus", BulletKind::None);
     obj->SetParent(trnThienThach.Get(), true);

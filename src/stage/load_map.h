@@ -115,11 +115,10 @@ public:
     std::vector<InfoWave> listWave;
 
 private:
-    // Takes an inactive object of the template's name from among this
-    // object's children (only those before the first active child), or makes
+    // Takes an inactive object of the template's name from among the
+    // holder's children (only those before the first active child), or makes
     // a new one; either way the result is active.
-    engine::GameObject* TakeEnemyObject(const engine::ObjectHandle& templ);
-    engine::GameObject* TakeMeteorObject(const engine::ObjectHandle& templ);
+    engine::GameObject* TakeObject(engine::GameObject* holder, const engine::ObjectHandle& templ);
     void GiveCarrierBonus(engine::GameObject& obj, int32_t ordinal, const std::vector<int32_t>& carriers) const;
     bool FieldClear() const;
     void FailMap(const std::string& error);
