@@ -50,6 +50,7 @@ const char* UsageText() {
            "  --invincible        the ship ignores hits (this run only, never stored)\n"
            "  --summary           print one JSON line about the run at exit (headless)\n"
            "  --video-ready       the advert stand-in offers a rewarded video\n"
+           "  --debug-overlay     show the latest log messages on top of the game\n"
            "  --help              this text\n";
 }
 
@@ -110,6 +111,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.summary = true;
         } else if (a == "--video-ready") {
             o.videoReady = true;
+        } else if (a == "--debug-overlay") {
+            o.debugOverlay = true;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

@@ -22,6 +22,7 @@ struct Options {
     bool invincible = false;        // the ship's test mode, for this run only
     bool summary = false;           // one JSON line about the run at exit
     bool videoReady = false;        // the advert stand-in has a rewarded video ready
+    bool debugOverlay = false;      // the on-screen log over the first scene, in any build
     bool help = false;
 };
 

@@ -32,6 +32,7 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
 #include "services/api.h"
+#include "shell/h_debug.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -154,6 +155,13 @@ int GameApp::Run() {
             return kExitFailure;
         }
         if (o.autoplay) world->CreateObject("AutoPilot")->AddComponent<AutoPilot>();
+        if (o.debugOverlay) {
+            // Kept across scene loads, so the start-up scene's switch to the
+            // game keeps showing what the log says.
+            engine::GameObject* overlay = world->CreateObject("HDebug");
+            overlay->AddComponent<game::HDebug>();
+            world->DontDestroyOnLoad(overlay);
+        }
 
         // Sound follows the application's pause, and whatever was set is on
         // disk when the app is put away or closed.

@@ -5,6 +5,7 @@
 #include "services/api.h"
 #include "shell/event_dispatcher.h"
 #include "shell/game_manager.h"
+#include "shell/h_debug.h"
 #include "shell/game_play_manager.h"
 #include "shell/init_game.h"
 #include "shell/screens/game_play.h"
@@ -37,6 +38,7 @@ void RegisterShellComponents(engine::ComponentRegistry& registry) {
     registry.Register<PanelGameOver>();
     registry.Register<PanelMoreLive>();
     registry.Register<API>();
+    registry.Register<HDebug>();
 }
 
 }  // namespace game

@@ -105,6 +105,7 @@ TEST(ZarnothCli, BadCommandLinesExitWithTwoAndOneLine) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << args << " says more than one line: " << r.err;
     }
     EXPECT_EQ(Zarnoth("--help").status, 0);
+    EXPECT_EQ(Zarnoth("--headless --frames 2 --debug-overlay").status, 0);
 }
 
 TEST(ZarnothCli, HeadlessRunWritesTheLastFrame) {
