@@ -2,8 +2,8 @@
 // beyond radius 10 or by auto release and fired again, with their contacts
 // against the player's collider. BM_Bullets runs the game's own path (shots,
 // pool, bullet batch, the world's frame with its contact step);
-// BM_BulletsLimit is the tightest plain loop over a structure of arrays doing
-// the same arithmetic and the same overlap test, the floor to compare with.
+// BM_BulletsLimit is the floor to compare with: the same motion and the same
+// overlap test as the tightest plain loop over a structure of arrays.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -125,13 +125,63 @@ void BM_Bullets(benchmark::State& state) {
     state.counters["in_flight"] = double(system.flyingCount());
 }
 
-// The same work as plain arrays: turn, accelerate, move, write the pose,
-// test the player's circle, release and fire again.
+// The floor: the same work as the tightest plain loop over a structure of
+// arrays. Turn and speed up, heading to direction by a branch-free
+// polynomial, move, age, one circle test against the player (entered this
+// frame or not), and a flag for the bullets to fire again; the respawns are
+// gathered and done after the pass so that the pass itself vectorises.
+inline void FloorSinCosDegrees(float degrees, float& s, float& c) {
+    // Quarter turns taken off exactly in degrees, the rest on [-45, 45].
+    constexpr float kMagic = 12582912.0f;  // 1.5 * 2^23: adding it rounds to an integer
+    float k = (degrees * (1.0f / 90.0f) + kMagic) - kMagic;
+    int quarter = int(k);
+    float x = (degrees - k * 90.0f) * engine::kDeg2Rad;
+    float x2 = x * x;
+    float sp = x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
+    float cp = 1.0f + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320))));
+    bool swap = quarter & 1;
+    float ss = swap ? cp : sp, cc = swap ? sp : cp;
+    s = (quarter & 2) ? -ss : ss;
+    c = ((quarter + 1) & 2) ? -cc : cc;
+}
+
+// One frame of the floor over every bullet. A function of its own with
+// unaliased arrays, so the compiler sees a loop it can vectorise.
+int32_t FloorPass(size_t n, float* __restrict px, float* __restrict py, float* __restrict pa,
+                  float* __restrict pv, const float* __restrict pt, float* __restrict pg,
+                  const float* __restrict pl, int32_t* __restrict pc, int32_t* __restrict pd) {
+    const float reach2 = (kPlayerRadius + kBulletRadius) * (kPlayerRadius + kBulletRadius);
+    const float release2 = kReleaseRadius * kReleaseRadius;
+    const float playerX = kPlayer.x, playerY = kPlayer.y;
+    int32_t entered = 0;
+    for (size_t i = 0; i < n; ++i) {
+        float a = pa[i] + pt[i];
+        pa[i] = a;
+        float s, c;
+        FloorSinCosDegrees(a, s, c);
+        float v = pv[i] + kAcceleration * kDt;
+        pv[i] = v;
+        float step = v * kDt;
+        float nx = px[i] - s * step, ny = py[i] + c * step;
+        px[i] = nx;
+        py[i] = ny;
+        float g = pg[i] + kDt;
+        pg[i] = g;
+        float ox = nx - playerX, oy = ny - playerY;
+        int32_t now = ox * ox + oy * oy <= reach2;
+        entered += now & (pc[i] ^ 1);
+        pc[i] = now;
+        pd[i] = (nx * nx + ny * ny > release2) | (g >= pl[i]);
+    }
+    return entered;
+}
+
 void BM_BulletsLimit(benchmark::State& state) {
     const size_t n = size_t(state.range(0));
-    std::vector<float> x(n), y(n), angle(n), speed(n), turn(n), age(n), life(n), qz(n), qw(n);
-    std::vector<int> shotOf(n);
-    std::vector<uint8_t> touching(n), entered(n);
+    std::vector<float> x(n), y(n), angle(n), speed(n), turn(n), age(n), life(n);
+    std::vector<int32_t> touching(n), dead(n);
+    std::vector<uint32_t> respawn;
+    respawn.reserve(n);
     engine::Random::Seed(5);
     int nextShot = 0;
     auto fire = [&](size_t i) {
@@ -142,43 +192,27 @@ void BM_BulletsLimit(benchmark::State& state) {
         y[i] = p.y;
         angle[i] = engine::Random::Range(100.0f, 260.0f);
         speed[i] = SpeedOf(s);
-        turn[i] = TurnOf(s);
+        turn[i] = TurnOf(s) * kDt;
         life[i] = AutoReleaseOf(s);
         age[i] = 0;
         touching[i] = 0;
     };
     for (size_t i = 0; i < n; ++i) fire(i);
-    const float reach = kPlayerRadius + kBulletRadius;
-    size_t contacts = 0;
+    int64_t contacts = 0;
     auto frame = [&] {
-        for (size_t i = 0; i < n; ++i) {
-            float a = angle[i];
-            a = (a >= 0.0f && a < 360.0f) ? a : engine::WrapDegrees(a);
-            a += turn[i] * kDt;
-            angle[i] = a;
-            float half = a * engine::kDeg2Rad * 0.5f;
-            float s = std::sin(half), c = std::cos(half);
-            float m = std::sqrt(s * s + c * c);
-            s /= m;
-            c /= m;
-            qz[i] = s;
-            qw[i] = c;
-            float dx = -2.0f * s * c, dy = 1.0f - 2.0f * s * s;
-            float dm = std::sqrt(dx * dx + dy * dy);
-            dx /= dm;
-            dy /= dm;
-            float v = speed[i] + kAcceleration * kDt;
-            speed[i] = v;
-            x[i] += dx * v * kDt;
-            y[i] += dy * v * kDt;
-            age[i] += kDt;
-            float ox = x[i] - kPlayer.x, oy = y[i] - kPlayer.y;
-            uint8_t now = ox * ox + oy * oy <= reach * reach;
-            entered[i] = now && !touching[i];
-            contacts += entered[i];
-            touching[i] = now;
-            if (x[i] * x[i] + y[i] * y[i] > kReleaseRadius * kReleaseRadius || age[i] >= life[i]) fire(i);
-        }
+        contacts += FloorPass(n, x.data(), y.data(), angle.data(), speed.data(), turn.data(), age.data(),
+                              life.data(), touching.data(), dead.data());
+        // Four flags at a time: most bullets live on, so whole groups are skipped.
+        respawn.clear();
+        const int32_t* flags = dead.data();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            if ((flags[i] | flags[i + 1] | flags[i + 2] | flags[i + 3]) != 0)
+                for (size_t j = i; j < i + 4; ++j)
+                    if (flags[j]) respawn.push_back(uint32_t(j));
+        for (; i < n; ++i)
+            if (flags[i]) respawn.push_back(uint32_t(i));
+        for (uint32_t k : respawn) fire(k);
     };
     for (int i = 0; i < 600; ++i) frame();
     for (auto _ : state) {

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "engine/camera.h"
@@ -65,5 +68,73 @@ void BM_DrawSprites(benchmark::State& state) {
     if (allocs != 0) state.SkipWithError("building the draw list allocated after warm-up");
 }
 BENCHMARK(BM_DrawSprites)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor for BM_DrawSprites: the same scatter of sprites as plain arrays
+// (position, the rotation's z and w, which sprite), one textured quad each
+// written straight into vertex and index arrays, with the same off-view cull.
+void BM_DrawLimit(benchmark::State& state) {
+    struct QuadVertex {
+        float x, y, u, v;
+        uint32_t color;
+    };
+    struct SpriteBox {
+        float halfWidth, halfHeight;  // pixels
+        float u0, v0, u1, v1;         // where it sits in the atlas
+    };
+    const SpriteBox boxes[4] = {{6, 6, 0, 0, 0.1f, 0.1f},
+                                {4, 10, 0.1f, 0, 0.2f, 0.25f},
+                                {24, 24, 0.2f, 0, 0.5f, 0.3f},
+                                {8, 8, 0.5f, 0, 0.6f, 0.1f}};
+    const auto n = size_t(state.range(0));
+    std::vector<float> x(n), y(n), qz(n), qw(n);
+    std::vector<uint8_t> box(n);
+    for (size_t i = 0; i < n; ++i) {
+        x[i] = float((i * 7919) % 5600) / 1000.0f - 2.8f;
+        y[i] = float((i * 104729) % 9900) / 1000.0f - 4.95f;
+        float half = float(i % 360) * engine::kDeg2Rad * 0.5f;
+        qz[i] = std::sin(half);
+        qw[i] = std::cos(half);
+        box[i] = uint8_t(i % 4);
+    }
+    std::vector<QuadVertex> vertices(n * 4);
+    std::vector<uint32_t> indices(n * 6);
+    const float scale = 1920.0f / 10.0f, offsetX = 540.0f, offsetY = 960.0f;
+    const float minX = -2.8125f, maxX = 2.8125f, minY = -5.0f, maxY = 5.0f;
+    size_t quads = 0;
+    for (auto _ : state) {
+        quads = 0;
+        QuadVertex* out = vertices.data();
+        uint32_t* idx = indices.data();
+        for (size_t i = 0; i < n; ++i) {
+            const SpriteBox& b = boxes[box[i]];
+            float c = 1.0f - 2.0f * qz[i] * qz[i], s = 2.0f * qz[i] * qw[i];
+            float reach = (b.halfWidth + b.halfHeight) / scale;
+            if (x[i] + reach < minX || x[i] - reach > maxX || y[i] + reach < minY || y[i] - reach > maxY) continue;
+            float cx = x[i] * scale + offsetX, cy = y[i] * scale + offsetY;
+            float ax = c * b.halfWidth, ay = s * b.halfWidth;    // the sprite's x axis, half of it
+            float bx = -s * b.halfHeight, by = c * b.halfHeight; // its y axis
+            QuadVertex* q = out + quads * 4;
+            q[0] = {cx - ax - bx, cy - ay - by, b.u0, b.v1, 0xFFFFFFFFu};
+            q[1] = {cx + ax - bx, cy + ay - by, b.u1, b.v1, 0xFFFFFFFFu};
+            q[2] = {cx + ax + bx, cy + ay + by, b.u1, b.v0, 0xFFFFFFFFu};
+            q[3] = {cx - ax + bx, cy - ay + by, b.u0, b.v0, 0xFFFFFFFFu};
+            auto first = uint32_t(quads * 4);
+            uint32_t* t = idx + quads * 6;
+            t[0] = first;
+            t[1] = first + 1;
+            t[2] = first + 2;
+            t[3] = first;
+            t[4] = first + 2;
+            t[5] = first + 3;
+            ++quads;
+        }
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["vertices"] = double(quads * 4);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+BENCHMARK(BM_DrawLimit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
