@@ -46,9 +46,14 @@ const char* UsageText() {
            "  --assets DIR        load assets from DIR\n"
            "  --scene NAME        start with this scene\n"
            "  --level N           start level N straight away\n"
+           "  --input FILE        scripted input, one action a line: FRAME click NAME,\n"
+           "                      FRAME tap X Y, FRAME drag X1 Y1 X2 Y2 STEPS, FRAME key NAME\n"
+           "                      (canvas pixels of 1080x1920, y up; '#' starts a comment)\n"
            "  --autoplay          a built-in pilot flies the ship\n"
            "  --invincible        the ship ignores hits (this run only, never stored)\n"
-           "  --summary           print one JSON line about the run at exit (headless)\n"
+           "  --summary           print one JSON line about the run at exit (headless); without\n"
+           "                      --frames it runs until the level is won, lost or fails to load,\n"
+           "                      or 10 minutes of game time\n"
            "  --video-ready       the advert stand-in offers a rewarded video\n"
            "  --debug-overlay     show the latest log messages on top of the game\n"
            "  --help              this text\n";
@@ -98,6 +103,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.assets) || o.assets.empty()) return fail("--assets needs a folder");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+        } else if (a == "--input") {
+            if (!value(o.input) || o.input.empty()) return fail("--input needs a file name");
         } else if (a == "--level") {
             long long n = 0;
             if (!value(v)) return fail("--level needs a level number");

@@ -17,6 +17,7 @@ struct Options {
     std::string prefs;              // a store file, "memory", or empty for the default
     std::string assets;             // assets folder, empty for the default
     std::string scene;              // first scene, empty for the default
+    std::string input;              // a scripted input file, empty for none
     std::optional<int32_t> level;   // start this level straight away
     bool autoplay = false;          // the built-in pilot flies the ship
     bool invincible = false;        // the ship's test mode, for this run only

@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "engine/engine_components.h"
 #include "engine/gui.h"
 #include "engine/input.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
@@ -33,6 +36,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "services/api.h"
 #include "shell/h_debug.h"
+#include "stage/load_map.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -65,6 +69,24 @@ int GameApp::Run() {
     if (!engine::Resources::IsSafeName(scene) || !fs::is_regular_file(fs::path(assets) / "scenes" / (scene + ".json"))) {
         Say("no scene '" + scene + "' in " + (fs::path(assets) / "scenes").string());
         return kExitBadCommandLine;
+    }
+
+    {
+        engine::Resources shipped(assets);
+        const int32_t maps = game::LoadMap::ShippedMapCount(shipped);
+        if (o.level && *o.level > maps) {
+            Say("--level " + std::to_string(*o.level) + " is beyond the shipped maps (1 to " + std::to_string(maps) + ")");
+            return kExitBadCommandLine;
+        }
+    }
+    std::optional<engine::InputScript> script;
+    if (!o.input.empty()) {
+        std::string error;
+        script = engine::InputScript::Load(o.input, error);
+        if (!script) {
+            Say(error);
+            return kExitBadCommandLine;
+        }
     }
 
     bool headless = o.headless;
@@ -162,6 +184,7 @@ int GameApp::Run() {
             overlay->AddComponent<game::HDebug>();
             world->DontDestroyOnLoad(overlay);
         }
+        if (script) world->input().SetScript(std::move(*script));
 
         // Sound follows the application's pause, and whatever was set is on
         // disk when the app is put away or closed.
@@ -182,6 +205,7 @@ int GameApp::Run() {
         bool decided = false;
         if (headless) {
             long count = o.frames.value_or(kDefaultHeadlessFrames);
+            if (o.summary && !o.frames) count = long(std::ceil(kSummaryGameSeconds / double(dt)));
             for (; frames < count && !world->input().quitRequested(); ++frames) {
                 const auto started = std::chrono::steady_clock::now();
                 world->Frame(dt);

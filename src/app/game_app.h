@@ -17,6 +17,9 @@ inline constexpr int kExitBadCommandLine = 2;
 inline constexpr const char* kDefaultScene = "Game";
 // Frames a headless run takes when the command line names no count.
 inline constexpr long kDefaultHeadlessFrames = 600;
+// Game time a summarised run may take when the command line names no frame
+// count: long enough for any map, short enough that a stuck run ends.
+inline constexpr double kSummaryGameSeconds = 600;
 
 class GameApp {
 public:

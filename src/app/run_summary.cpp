@@ -31,6 +31,27 @@ std::string Number(double v) {
     return buf;
 }
 
+const char* ScreenName(game::ScreenId s) {
+    switch (s) {
+        case game::ScreenId::HOME: return "HOME";
+        case game::ScreenId::SELECTLEVEL: return "SELECTLEVEL";
+        case game::ScreenId::GAMEPLAY: return "GAMEPLAY";
+        case game::ScreenId::SHOP: return "SHOP";
+    }
+    return "?";
+}
+
+const char* StateName(game::PlayState s) {
+    switch (s) {
+        case game::PlayState::LOADING: return "LOADING";
+        case game::PlayState::PLAY: return "PLAY";
+        case game::PlayState::PAUSE: return "PAUSE";
+        case game::PlayState::NEXTLEVEL: return "NEXTLEVEL";
+        case game::PlayState::GAMEOVER: return "GAMEOVER";
+    }
+    return "?";
+}
+
 }  // namespace
 
 void RunSummary::Record(engine::World& world, double seconds) {
@@ -48,6 +69,10 @@ void RunSummary::Record(engine::World& world, double seconds) {
 }
 
 RunSummary::Result RunSummary::Outcome() {
+    if (!game::LoadMap::failure.empty()) return Result::Error;
+    // Between maps nothing is being won or lost, whatever the last map left
+    // in the play state.
+    if (game::GameManager::currentScreen() != game::ScreenId::GAMEPLAY) return Result::Running;
     switch (game::GamePlayManager::state) {
         case game::PlayState::NEXTLEVEL: {
             // Complete once the level-complete panel is up: it has paid the run by then.
@@ -64,7 +89,10 @@ RunSummary::Result RunSummary::Outcome() {
 std::string RunSummary::Json(engine::World& world, bool timedOut) const {
     (void)world;
     const Result outcome = Outcome();
-    const char* result = outcome == Result::Complete ? "complete" : outcome == Result::GameOver ? "gameover" : "timeout";
+    const char* result = outcome == Result::Complete   ? "complete"
+                         : outcome == Result::GameOver ? "gameover"
+                         : outcome == Result::Error    ? "error"
+                                                       : "timeout";
     if (timedOut && outcome == Result::Running) result = "timeout";
     int32_t level = 0, coins = 0, score = 0;
     if (game::GameManager::HasInstance()) {
@@ -77,6 +105,11 @@ std::string RunSummary::Json(engine::World& world, bool timedOut) const {
     out += ", \"frames\": " + std::to_string(frames());
     out += ", \"score\": " + std::to_string(score);
     out += ", \"coins\": " + std::to_string(coins);
+    // The coin total again under the preferences' own name, with where the
+    // run stood: scripted walks through the menus end on a screen, not a map.
+    out += ", \"coin\": " + std::to_string(coins);
+    out += ", \"screen\": \"" + std::string(ScreenName(game::GameManager::currentScreen())) + "\"";
+    out += ", \"state\": \"" + std::string(StateName(game::GamePlayManager::state)) + "\"";
     out += ", \"waves\": " + std::to_string(peakWave_);
     out += ", \"boss_killed\": " + std::string(bossKilled_ ? "true" : "false");
     out += ", \"peak_bullets\": " + std::to_string(peakBullets_);

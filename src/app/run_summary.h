@@ -15,7 +15,8 @@ namespace app {
 
 class RunSummary {
 public:
-    enum class Result { Running, Complete, GameOver };
+    // Error: the map's stage script failed, so the map never started.
+    enum class Result { Running, Complete, GameOver, Error };
 
     // Once per frame, after the frame ran; `seconds` is what it took.
     void Record(engine::World& world, double seconds);

@@ -1,5 +1,6 @@
 #include "engine/input.h"
 
+#include "engine/active_registry.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input_script.h"
@@ -78,7 +79,12 @@ void Input::BeginFrame(World& world) {
     if (touch_.phase == TouchPhase::Ended) touch_ = Touch{};
     lastFramePosition_ = position_;
 
-    if (script_) script_->Apply(++scriptFrame_, *this);
+    if (script_) {
+        float scale = 1;
+        Vec2 offset{};
+        if (script_->usesCanvasPixels()) CanvasPixelsToScreen(world, scale, offset);
+        script_->Apply(++scriptFrame_, *this, scale, offset);
+    }
     bool pointerChanged = ApplyEvents(world);
 
     if (pointerHeld_ && !pointerChanged) {
@@ -87,6 +93,16 @@ void Input::BeginFrame(World& world) {
         touch_.position = position_;
         touch_.deltaPosition = delta;
     }
+}
+
+void Input::CanvasPixelsToScreen(World& world, float& scale, Vec2& offset) const {
+    // The first outer canvas sets the units; every canvas of a scene shares
+    // the camera's rect, so any outer one would do.
+    Canvas* canvas = ActiveRegistry<Canvas>::Find(world, [](Canvas& c) { return !c.isNested(); });
+    if (!canvas) return;
+    UiFrame f = canvas->rootFrame();
+    scale = f.scale.x;
+    offset = f.offset;
 }
 
 void Input::EndFrame(World&) {

@@ -177,6 +177,8 @@ private:
     void PointerReleased(World& world);
     bool ClickHandler(UiButton* button, UiToggle* toggle);
     void ClickNamed(World& world, const std::string& name);
+    // Scripts in canvas pixels: screen = offset + canvas pixel * scale.
+    void CanvasPixelsToScreen(World& world, float& scale, Vec2& offset) const;
 
     int screenWidth_ = Screen::kDefaultWidth;
     int screenHeight_ = Screen::kDefaultHeight;

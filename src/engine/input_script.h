@@ -9,7 +9,17 @@
 //   InputScript s;
 //   s.Tap(3, 540, 960).ClickButton(10, "PlayButton").KeyPress(12, Key::Escape);
 //   world.input().SetScript(std::move(s));
+//
+// A script can also be read from text, one action a line (bug reports and
+// unattended runs):
+//   FRAME click OBJECTNAME
+//   FRAME tap X Y
+//   FRAME drag X1 Y1 X2 Y2 STEPS
+//   FRAME key NAME
+// Points are canvas pixels (the reference resolution of the first outer
+// canvas, y up from the bottom); blank lines and text after '#' are ignored.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +50,24 @@ public:
     InputScript& ClickButton(uint64_t frame, std::string_view objectName);
     InputScript& App(uint64_t frame, AppEvent e);
 
+    // Pointer positions given from here on are canvas pixels, turned into
+    // screen pixels when they apply (the canvas can only be measured then).
+    InputScript& InCanvasPixels(bool on = true);
+
+    // Reads the text form above. On a bad line returns nothing and sets
+    // `error` to one line naming `fileName` and the line number.
+    static std::optional<InputScript> Parse(std::string_view text, std::string_view fileName, std::string& error);
+    // Parse of a whole file; an unreadable file is an error too.
+    static std::optional<InputScript> Load(const std::string& path, std::string& error);
+    // The key of a script line's NAME (the enum's names, any case; "Back" is
+    // the back key). Key::None when there is no such key.
+    static Key KeyByName(std::string_view name);
+
     // Pushes the actions of `frame` into `input`; earlier frames not yet
     // applied go too, so nothing is lost when frames are skipped.
-    void Apply(uint64_t frame, Input& input);
+    // `canvasToScreen` turns canvas pixels into screen pixels: scale, then offset.
+    void Apply(uint64_t frame, Input& input, float canvasScale = 1, Vec2 canvasOffset = {});
+    bool usesCanvasPixels() const { return anyCanvas_; }
     bool finished() const { return next_ >= actions_.size(); }
     // The last frame with an action (0 for an empty script).
     uint64_t lastFrame() const { return actions_.empty() ? 0 : actions_.back().frame; }
@@ -57,11 +82,14 @@ private:
         Key key = Key::None;
         AppEvent app = AppEvent::Pause;
         std::string name{};
+        bool canvas = false;
     };
     InputScript& Add(uint64_t frame, Kind kind, Vec2 position = {}, Key key = Key::None,
                      AppEvent app = AppEvent::Pause, std::string name = {});
     std::vector<Action> actions_;  // sorted by frame, stable
     size_t next_ = 0;
+    bool canvasPixels_ = false;
+    bool anyCanvas_ = false;
 };
 
 }  // namespace engine

@@ -86,6 +86,7 @@ void LoadMap::Init() {
     boss = {};
     if (GamePlay* play = GameManager::Instance().gamePlay.Get()) trnThienThach = play->trnThienThach;
     idBoss = -1;
+    failure.clear();
     if (engine::Preferences* p = gameObject().world().preferences())
         if (!p->HasKey("map")) p->SetInt("map", 1);
     idMap = GameManager::Instance().level;
@@ -98,6 +99,12 @@ void LoadMap::Init() {
     if (!ParseMapScript()) return;
     GamePlayManager::state = PlayState::PLAY;
     ApplyPurchasedBoosts();
+}
+
+int32_t LoadMap::ShippedMapCount(const engine::Resources& resources) {
+    int32_t n = 0;
+    while (n < 9999 && resources.LoadText(StageScript::ScriptName(n + 1))) ++n;
+    return n;
 }
 
 void LoadMap::ResetData() {
@@ -152,6 +159,7 @@ bool LoadMap::ParseMapScript() {
 // level list, and nothing is bought, paid or stored for it.
 void LoadMap::FailMap(const std::string& error) {
     engine::Log::Error(error);
+    failure = error;
     listWave.clear();
     countWave = 0;
     currentWave = 1;

@@ -20,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class Resources;
 class Schema;
 }
 
@@ -55,6 +56,9 @@ public:
     static inline int32_t idMap = 0;
     // The current map's boss (index into arrBoss), -1 for none.
     static inline int32_t idBoss = -1;
+    // Why the last map could not start; empty while it runs. Unattended runs
+    // report it instead of waiting for a map that never comes.
+    static inline std::string failure{};
     // Copy of the running wave's record.
     static inline InfoWave infoWave{};
 
@@ -97,6 +101,8 @@ public:
                                     bool rotation);
 
     // Geometry, in the stage object's local space.
+    // Maps 1, 2, ... that ship as stage scripts, counted up to the first gap.
+    static int32_t ShippedMapCount(const engine::Resources& resources);
     static engine::Vec3 SlotPosition(float column, float row, float scale = -1);
     static engine::Vec3 MeteorPosition(float column, float row, float scale = -1);
     std::vector<engine::Vec3> MakeSidePath(engine::Vec3 start, const InfoEnemy& info) const;

@@ -1,6 +1,7 @@
 // Unattended runs of the shipped maps through the zarnoth executable: the
 // built-in pilot in the ship's test mode clears each map and kills its boss;
-// without the test mode a run ends won or lost, never timed out.
+// without the test mode a run ends won or lost, never timed out. The runs name
+// no frame count: a summarised run goes on until the level is decided.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,7 +28,7 @@ struct Summary {
 Summary RunLevel(int level, bool invincible) {
     const std::string cmd = std::string("'") + ZARNOTH_BINARY + "' --headless --level " + std::to_string(level) +
                             " --autoplay" + (invincible ? " --invincible" : "") +
-                            " --seed 1 --frames 36000 --summary 2>/dev/null";
+                            " --seed 1 --summary 2>/dev/null";
     Summary s;
     FILE* out = ::popen(cmd.c_str(), "r");
     if (!out) return s;

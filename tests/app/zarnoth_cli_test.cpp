@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -95,6 +96,40 @@ void ExpectWindowMatchesHeadless(const std::string& run, long frames, const char
     fs::remove(head);
 }
 
+// The shipped assets with the maps replaced by the given stage scripts
+// (Map1, Map2, ... in order); removed with the object.
+struct TempAssets {
+    fs::path dir;
+    explicit TempAssets(const std::vector<std::string>& maps) {
+        static int serial = 0;
+        dir = fs::temp_directory_path() / ("zarnoth_assets_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Maps");
+        for (const auto& entry : fs::directory_iterator(ZARNOTH_ASSETS_DIR))
+            if (entry.path().filename() != "Maps") fs::create_symlink(entry.path(), dir / entry.path().filename());
+        for (size_t i = 0; i < maps.size(); ++i) {
+            std::FILE* f = std::fopen((dir / "Maps" / ("Map" + std::to_string(i + 1) + ".txt")).c_str(), "w");
+            if (!f) continue;
+            std::fputs(maps[i].c_str(), f);
+            std::fclose(f);
+        }
+    }
+    ~TempAssets() { fs::remove_all(dir); }
+    std::string arg() const { return "--assets '" + dir.string() + "'"; }
+};
+
+constexpr const char* kOneWaveMap = "tile=One\nbonus=0,0\n[0,3,3,4,0,1,1][1,3,4,4,0.3,1,1]\n";
+
+fs::path WriteTemp(const std::string& name, const std::string& text) {
+    fs::path p = fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+    std::FILE* f = std::fopen(p.c_str(), "w");
+    if (f) {
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    return p;
+}
+
 }  // namespace
 
 TEST(ZarnothCli, BadCommandLinesExitWithTwoAndOneLine) {
@@ -106,6 +141,41 @@ TEST(ZarnothCli, BadCommandLinesExitWithTwoAndOneLine) {
     }
     EXPECT_EQ(Zarnoth("--help").status, 0);
     EXPECT_EQ(Zarnoth("--headless --frames 2 --debug-overlay").status, 0);
+}
+
+// The level range comes from the maps that ship, and a bad scripted-input
+// line is a bad command line naming the file and the line.
+TEST(ZarnothCli, LevelsBeyondTheShippedMapsAndBadInputLinesExitWithTwo) {
+    TempAssets two({kOneWaveMap, kOneWaveMap});
+    RunResult r = Zarnoth(two.arg() + " --headless --frames 2 --level 3");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("1 to 2"), std::string::npos) << r.err;
+    EXPECT_EQ(Zarnoth(two.arg() + " --headless --frames 2 --level 2").status, 0);
+
+    const fs::path bad = WriteTemp("bad_input.txt", "# walk\n10 click Start\n20 tap 540\n");
+    r = Zarnoth("--headless --frames 2 --input '" + bad.string() + "'");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(bad.string() + ":3:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    fs::remove(bad);
+    r = Zarnoth("--headless --frames 2 --input /nonexistent/walk.txt");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("/nonexistent/walk.txt"), std::string::npos) << r.err;
+}
+
+// A map whose stage script cannot be read ends a summarised run at once with
+// an error result, not a ten-minute timeout.
+TEST(ZarnothCli, SummaryOfAFailingStageScriptSaysError) {
+    TempAssets broken({"tile=One\nthis is no wave\n"});
+    RunResult r = Zarnoth(broken.arg() + " --headless --level 1 --summary");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"result\": \"error\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"screen\": \"SELECTLEVEL\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"state\": \""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"coin\": 0"), std::string::npos) << r.out;
+    const size_t at = r.out.find("\"frames\": ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_LT(std::stol(r.out.substr(at + 10)), 600) << r.out;
 }
 
 TEST(ZarnothCli, HeadlessRunWritesTheLastFrame) {
@@ -159,16 +229,8 @@ TEST(ZarnothCli, WindowShowsAWaveInPlay) {
 // and the coins paid.
 TEST(ZarnothCli, WindowShowsTheLevelCompletePanel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    fs::path assets = fs::temp_directory_path() / ("zarnoth_assets_" + std::to_string(::getpid()));
-    fs::remove_all(assets);
-    fs::create_directories(assets / "Maps");
-    for (const auto& entry : fs::directory_iterator(ZARNOTH_ASSETS_DIR))
-        if (entry.path().filename() != "Maps") fs::create_symlink(entry.path(), assets / entry.path().filename());
-    std::FILE* map = std::fopen((assets / "Maps" / "Map1.txt").c_str(), "w");
-    ASSERT_NE(map, nullptr);
-    std::fputs("tile=One\nbonus=0,0\n[0,3,3,4,0,1,1][1,3,4,4,0.3,1,1]\n", map);
-    std::fclose(map);
-    const std::string run = "--assets '" + assets.string() + "' --level 1 --autoplay --invincible";
+    TempAssets assets({kOneWaveMap});
+    const std::string run = assets.arg() + " --level 1 --autoplay --invincible";
     RunResult s = Zarnoth(run + " --headless --seed 1 --frames 6000 --summary");
     ASSERT_EQ(s.status, 0) << s.err;
     ASSERT_NE(s.out.find("\"result\": \"complete\""), std::string::npos) << s.out;
@@ -176,5 +238,4 @@ TEST(ZarnothCli, WindowShowsTheLevelCompletePanel) {
     ASSERT_NE(at, std::string::npos) << s.out;
     const long frames = std::stol(s.out.substr(at + 10));
     ExpectWindowMatchesHeadless(run, frames + 30, "the level-complete panel");
-    fs::remove_all(assets);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,78 @@ TEST_F(UiTest, ScriptedClicksByNameRespectInteractable) {
     world.Frame(0.02f);
     EXPECT_TRUE(logs.Contains("Missing"));
     EXPECT_TRUE(input().scriptFinished());
+}
+
+// A script read from text works in canvas pixels (here 540x960 on a window
+// twice that size), so the same file fits any window size.
+TEST_F(UiTest, ScriptTextActsInCanvasPixels) {
+    int play = 0;
+    Button("Play", {100, 200}, {40, 40}, &play);  // centred at canvas pixel (370, 680)
+    std::string error;
+    std::optional<InputScript> script = InputScript::Parse(
+        "# a walk\n2 tap 370 680\n\n6 click Play   # by name\n8 key back\n10 drag 0 0 370 680 3\n", "walk.txt",
+        error);
+    ASSERT_TRUE(script) << error;
+    input().SetScript(std::move(*script));
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) world.Frame(0.02f);
+    };
+    run(3);
+    EXPECT_EQ(play, 1);
+    run(3);
+    EXPECT_EQ(play, 2);
+    run(2);
+    EXPECT_TRUE(input().GetKeyDown(kBackKey));
+    run(2);
+    EXPECT_EQ(input().pointerPosition(), (Vec2{0, 0}));
+    run(4);
+    // Pressed off the button and released on it: no click, and the drag's end
+    // is the button's centre in screen pixels.
+    EXPECT_EQ(play, 2);
+    EXPECT_EQ(input().pointerPosition(), (Vec2{740, 1360}));
+    EXPECT_TRUE(input().scriptFinished());
+}
+
+TEST(InputScriptText, BadLinesNameTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* where;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"0 tap 1 2", "f.txt:1:", "frame"},
+        {"x tap 1 2", "f.txt:1:", "frame"},
+        {"-3 tap 1 2", "f.txt:1:", "frame"},
+        {"3", "f.txt:1:", "action"},
+        {"3 fly", "f.txt:1:", "unknown action 'fly'"},
+        {"3 tap 1", "f.txt:1:", "tap"},
+        {"3 tap 1 y", "f.txt:1:", "numbers"},
+        {"3 tap nan 4", "f.txt:1:", "numbers"},
+        {"3 tap 1 2 3", "f.txt:1:", "tap"},
+        {"3 drag 1 2 3 4", "f.txt:1:", "drag"},
+        {"3 drag 1 2 3 4 0", "f.txt:1:", "STEPS"},
+        {"3 drag 1 2 3 4 2.5", "f.txt:1:", "STEPS"},
+        {"3 key Nope", "f.txt:1:", "no key named 'Nope'"},
+        {"3 key", "f.txt:1:", "key"},
+        {"3 click", "f.txt:1:", "click"},
+        {"3 click a b", "f.txt:1:", "click"},
+        {"# fine\n1 tap 1 1\n\n2 tap 1 1 1\n", "f.txt:4:", "tap"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "f.txt", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << c.text << " -> " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/walk.txt", error));
+    EXPECT_NE(error.find("/nonexistent/walk.txt"), std::string::npos) << error;
+    // Key names in any case; a tap is two actions, a drag its steps and two.
+    std::optional<InputScript> ok = InputScript::Parse("1 key ESCAPE\r\n2 key f12\n3 tap 1 1\n4 drag 0 0 1 1 3", "f", error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->size(), 2u + 2u + 2u + 5u);
+    EXPECT_EQ(ok->lastFrame(), 8u);
 }
 
 TEST_F(UiTest, ToggleTellsListenersOfEveryChange) {
