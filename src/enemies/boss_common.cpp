@@ -9,7 +9,6 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/routine_host.h"
 #include "engine/schema.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
@@ -20,21 +19,9 @@
 #include "shell/game_play_manager.h"
 #include "shell/object_pool.h"
 #include "shell/screens/game_play.h"
-#include "stage/load_map.h"
 #include "ui/component_extensions.h"
 
 namespace game {
-
-namespace {
-
-// Kept apart from the boss: the boss is inactive by then, and the stage
-// runner hosting it means a reset of the stage ends the wait too.
-engine::Routine RaiseSpawnedLater(float seconds) {
-    co_await engine::WaitSeconds(seconds);
-    LoadMap::isSpawned = true;
-}
-
-}  // namespace
 
 template <class Base>
 void BossCommon<Base>::DescribeCommon(engine::Schema& s) {
@@ -150,12 +137,9 @@ void BossCommon<Base>::DieRoutine() {
         if (engine::GameObject* effect = effects[size_t(pick)].Get())
             ObjectPool::Spawn(effect, self.transform().position(), engine::Quat::Identity());
     }
-    engine::World& world = self.world();
-    LoadMap* runner = self.template GetComponentInParent<LoadMap>();
-    if (runner && runner->isActiveAndEnabled())
-        runner->StartRoutine(RaiseSpawnedLater(kSpawnedAfterDeath));
-    else
-        engine::StartPersistentRoutine(world, RaiseSpawnedLater(kSpawnedAfterDeath));
+    // The death itself ends the boss wave (NEXTLEVEL above). Nothing raises
+    // the stage runner's spawn flag afterwards: in endless play a late flag
+    // would land on the next map's first wave and end it early.
     self.SetActive(false);
 }
 

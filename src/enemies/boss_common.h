@@ -45,8 +45,6 @@ public:
     static constexpr float kMoveYMax = 3.5f;
     static constexpr float kMoveStartDelay = 1.0f;
     static constexpr float kRewardSpread = 0.3f;
-    // The wave's end check waits this long after the death.
-    static constexpr float kSpawnedAfterDeath = 2.0f;
 
     float Health = 300;
     float MaxHealth = 0;

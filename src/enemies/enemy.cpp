@@ -12,6 +12,7 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "player/path_data.h"
+#include "player/path_follower.h"
 #include "player/path_follower_extensions.h"
 #include "player/waypoint_manager.h"
 #include "shell/event_shortcuts.h"
@@ -61,6 +62,17 @@ void Enemy::OnEnable() {
     isDie = false;
     isArrived = false;
     isMoving = false;
+    awaitingEntry = false;
+    stuckReported = false;
+}
+
+bool Enemy::CanComeOnScreen() const {
+    // A dying enemy leaves within its hide second.
+    if (isDie || awaitingEntry || isMoving) return true;
+    if (EnemyManager::IsOnScreen(transform().position())) return true;
+    if (gameObject().world().tweens().IsTweening(&gameObject())) return true;
+    const PathFollower* follower = gameObject().GetComponent<PathFollower>();
+    return follower && follower->isFollowing();
 }
 
 void Enemy::OnDisable() {
@@ -71,11 +83,13 @@ void Enemy::OnDisable() {
 void Enemy::OnDisableEvent(const EventPayload&) { ComponentExtensions::Despawn(&gameObject()); }
 
 void Enemy::Init(const EnemyInitTable& table) {
+    awaitingEntry = true;
     StartRoutine(PointPathRoutine(table));
     if (engine::GameObject* b = body.Get()) b->SetActive(true);
 }
 
 void Enemy::StartOnPath(std::string pathName, InfoEnemy info, float speed, bool lookForward) {
+    awaitingEntry = true;
     StartRoutine(NamedPathRoutine(std::move(pathName), info, speed, lookForward));
 }
 
@@ -94,6 +108,7 @@ engine::Routine Enemy::PointPathRoutine(EnemyInitTable table) {
     co_await engine::WaitUntil(kLoadingDown);
 
     isMoving = true;
+    awaitingEntry = false;
     // The whole path takes the same time whatever its length.
     const float duration = kFlightTimeFactor * table.time * table.info.Speed;
     if (table.path.empty() || !(duration > 0) || !(length > 0) || !std::isfinite(duration)) {
@@ -135,6 +150,7 @@ engine::Routine Enemy::NamedPathRoutine(std::string pathName, InfoEnemy info, fl
         gameObject(), pathName, speed, LoadMap::infoWave.Loop ? FollowType::Loop : FollowType::Once,
         FollowDirection::Forward);
     PathFollowerExtensions::WithLookForward(follower, lookForward);
+    awaitingEntry = false;
     LoadMap::isSpawned = true;
 }
 

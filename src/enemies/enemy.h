@@ -52,6 +52,15 @@ public:
     ItemType typeItem = ItemType::Trung;
     // The visible sprite with the "Enemy" collider; the template's first child.
     engine::ObjectHandle body;
+    // Something has yet to bring the enemy on: its entry routine is waiting,
+    // or a spawn routine holds it parked. Cleared on enable.
+    bool awaitingEntry = false;
+    // The stage runner has logged that this enemy cannot come on screen.
+    bool stuckReported = false;
+
+    // Whether the enemy is on the field or on its way there: the wave's end
+    // waits only for such enemies, so one parked for good never holds it.
+    virtual bool CanComeOnScreen() const;
 
     // Messages (by name) and direct calls.
     virtual void Init(const EnemyInitTable& table);

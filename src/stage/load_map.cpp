@@ -9,6 +9,7 @@
 #include "enemies/enemy_manager.h"
 #include "enemies/item.h"
 #include "enemies/thien_thach.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -17,6 +18,7 @@
 #include "engine/schema.h"
 #include "engine/scrolling_background.h"
 #include "engine/world.h"
+#include "player/waypoint_manager.h"
 #include "shell/event_shortcuts.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_manager.h"
@@ -35,6 +37,14 @@ constexpr engine::Vec3 kBossStart{0, 8, 0};
 constexpr float kBossArrivalY = -5.0f;
 // Side shift of a meteor wave's meteors by the wave's "thienthach=" value.
 constexpr float kMeteorSideShift = 12.0f;
+// The portrait view when the scene has no camera.
+constexpr float kPortraitHalfWidth = 3.6f;
+constexpr float kPortraitHalfHeight = 6.4f;
+// The head-up display's band across the top of the screen (lives, score,
+// map): nothing the ship must shoot may hide behind it.
+constexpr float kHudBand = 1.2f;
+// Half an enemy: a slot this close to an edge still shows the whole sprite.
+constexpr float kSlotMargin = 0.3f;
 
 std::string Trimmed(std::string_view s) {
     auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -62,7 +72,54 @@ engine::GameObject* TakePooled(engine::GameObject& parent, const std::string& na
     return nullptr;
 }
 
+// Path waves may only name paths the scene's waypoint manager carries.
+class ShippedPaths final : public StageScript::Paths {
+public:
+    bool Contains(std::string_view name) const override {
+        WaypointManager* wm = WaypointManager::instance();
+        return wm && wm->GetPathData(name) != nullptr;
+    }
+};
+
+const ShippedPaths kShippedPaths;
+
 }  // namespace
+
+StageScript::Limits LoadMap::ScriptLimits() const {
+    StageScript::Limits limits;
+    limits.enemies = int32_t(arrEnemy.size());
+    limits.meteors = int32_t(arrThienThach.size());
+    limits.bosses = int32_t(arrBoss.size());
+    limits.field = FieldLimits();
+    limits.paths = &kShippedPaths;
+    return limits;
+}
+
+StageScript::Field LoadMap::FieldLimits() const {
+    StageScript::Field f;
+    f.check = true;
+    f.stage = {0, gameObject().transform().position().y};
+    f.sway = moveDistance;
+    if (const engine::GameObject* meteors = trnThienThach.Get()) {
+        const engine::Vec3 at = meteors->transform().position();
+        f.meteors = {at.x, at.y};
+    }
+    engine::Vec2 centre{0, 0};
+    float halfWidth = kPortraitHalfWidth, halfHeight = kPortraitHalfHeight;
+    if (const engine::Camera* camera = engine::Camera::main(gameObject().world())) {
+        const engine::Vec3 at = camera->transform().position();
+        centre = {at.x, at.y};
+        halfWidth = camera->orthographicHalfWidth();
+        halfHeight = camera->orthographicSize();
+    }
+    f.left = centre.x - halfWidth;
+    f.right = centre.x + halfWidth;
+    f.bottom = centre.y - halfHeight;
+    f.top = centre.y + halfHeight - kHudBand;
+    f.margin = kSlotMargin;
+    f.meteorFloor = ThienThach::kFloorY;
+    return f;
+}
 
 void LoadMap::Describe(engine::Schema& s) {
     s.Field("arrEnemy", &LoadMap::arrEnemy)
@@ -139,11 +196,7 @@ bool LoadMap::ParseMapScript() {
         FailMap(name + ": no such stage script");
         return false;
     }
-    StageScript::Limits limits;
-    limits.enemies = int32_t(arrEnemy.size());
-    limits.meteors = int32_t(arrThienThach.size());
-    limits.bosses = int32_t(arrBoss.size());
-    StageScript::Result parsed = StageScript::Parse(*text, name, limits);
+    StageScript::Result parsed = StageScript::Parse(*text, name, ScriptLimits());
     if (!parsed.error.empty()) {
         FailMap(parsed.error);
         return false;
@@ -253,11 +306,38 @@ void LoadMap::RestartWaveProgress() {
     waveProgress_ = StartRoutine(WaveProgress());
 }
 
-bool LoadMap::FieldClear() const {
-    if (gameObject().GetComponentInChildren<Enemy>(false)) return false;
-    if (const engine::GameObject* meteors = trnThienThach.Get())
-        if (meteors->GetComponentInChildren<ThienThach>(false)) return false;
-    return true;
+namespace {
+
+// Whether anything under `root` can still come on screen; the others are
+// named in the log once. The scratch list is empty again on return.
+template <class T>
+bool AnyCanComeOnScreen(const engine::GameObject& root, std::vector<T*>& scratch) {
+    bool any = false;
+    scratch.clear();
+    root.GetComponentsInChildren(scratch, false);
+    for (T* t : scratch) {
+        if (t->CanComeOnScreen()) {
+            any = true;
+            break;
+        }
+        if (!t->stuckReported) {
+            t->stuckReported = true;
+            engine::Log::Warning(t->gameObject().name() + " cannot come on screen; its wave goes on without it");
+        }
+    }
+    scratch.clear();
+    return any;
+}
+
+}  // namespace
+
+// Only what can still come on screen holds the wave open; anything parked
+// for good (a template that never answers its start message, a flight that
+// ended outside) is left out.
+bool LoadMap::FieldClear() {
+    if (AnyCanComeOnScreen(gameObject(), scratchEnemies_)) return false;
+    const engine::GameObject* meteors = trnThienThach.Get();
+    return !meteors || !AnyCanComeOnScreen(*meteors, scratchMeteors_);
 }
 
 std::vector<int32_t> LoadMap::PickBonusCarriers(int32_t count) {
@@ -330,10 +410,13 @@ engine::Routine LoadMap::SpawnSpaceEnemy(InfoEnemy info, int32_t ordinal, std::v
     made->SetParent(&gameObject(), true);
     made->transform().SetPosition(kParkedPosition);
     made->SendMessage("SetBonus", BulletKind::None);
+    if (Enemy* e = made->GetComponent<Enemy>()) e->awaitingEntry = true;
     const engine::ObjectHandle handle = made->handle();
     co_await engine::WaitSeconds(info.Delay);
     engine::GameObject* obj = handle.Get();
     if (!obj) co_return;
+    // From here on the space enemy brings itself on, or nothing does.
+    if (Enemy* e = obj->GetComponent<Enemy>()) e->awaitingEntry = false;
     obj->SendMessage("InitSpace", info);
     GiveCarrierBonus(*obj, ordinal, carriers);
     isSpawned = true;

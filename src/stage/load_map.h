@@ -17,6 +17,7 @@
 #include "shell/event_id.h"
 #include "stage/info_enemy.h"
 #include "stage/info_wave.h"
+#include "stage/stage_script.h"
 
 namespace engine {
 class GameObject;
@@ -27,6 +28,7 @@ class Schema;
 namespace game {
 
 class Enemy;
+class ThienThach;
 
 // Items sold in the shop; bought counts live in the preferences under the
 // member's name.
@@ -100,6 +102,12 @@ public:
     engine::Routine LaunchPathEnemy(engine::Handle<Enemy> enemy, std::string pathName, InfoEnemy info, float speed,
                                     bool rotation);
 
+    // What every script is checked against when it loads: this scene's
+    // template tables, its waypoint paths, and where it puts slots and
+    // meteors against what of the field the ship can shoot.
+    StageScript::Limits ScriptLimits() const;
+    StageScript::Field FieldLimits() const;
+
     // Geometry, in the stage object's local space.
     // Maps 1, 2, ... that ship as stage scripts, counted up to the first gap.
     static int32_t ShippedMapCount(const engine::Resources& resources);
@@ -126,10 +134,13 @@ private:
     // a new one; either way the result is active.
     engine::GameObject* TakeObject(engine::GameObject* holder, const engine::ObjectHandle& templ);
     void GiveCarrierBonus(engine::GameObject& obj, int32_t ordinal, const std::vector<int32_t>& carriers) const;
-    bool FieldClear() const;
+    bool FieldClear();
     void FailMap(const std::string& error);
 
     engine::RoutineHandle waveProgress_;
+    // Scratch lists of the field test, empty between calls.
+    std::vector<Enemy*> scratchEnemies_;
+    std::vector<ThienThach*> scratchMeteors_;
     engine::Tween sway_;
     // One NEXTLEVEL request per map run, so a level is never paid twice.
     bool nextLevelRequested_ = false;

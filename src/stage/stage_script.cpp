@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -131,6 +133,9 @@ struct ParseError {
 // script (the boss wave is only known at the end).
 struct RecordSource {
     size_t firstLine = 0;
+    // The last "bonus=" and "path=" lines, when the record has them.
+    std::optional<size_t> bonusLine;
+    std::optional<size_t> pathLine;
     struct Entry {
         size_t line;
         int32_t ordinal;
@@ -242,6 +247,7 @@ private:
             wave.Unsafe = Points(line, "unsafe=");
         } else if (StartsWith(line, "bonus=")) {
             wave.Bonus = Bonus(line, value("bonus="));
+            source.bonusLine = OffsetOf(line);
         } else if (StartsWith(line, "time=")) {
             wave.Time = Float(line, value("time="), "time=");
         } else if (StartsWith(line, "speed=")) {
@@ -258,6 +264,7 @@ private:
         } else if (StartsWith(line, "loop=")) {
             wave.Loop = value("loop=") != "false";
         } else if (StartsWith(line, "path=")) {
+            source.pathLine = OffsetOf(line);
             const std::string v = value("path=");
             if (v.find(',') != std::string::npos) {
                 wave.Path.clear();
@@ -336,6 +343,8 @@ private:
     // Checks that need the whole script: which record is the boss wave, and
     // which table each wave's entries come from.
     void Check() const {
+        // A map without a wave would be won the moment it starts.
+        if (waves_.empty()) throw ParseError{0, "the script has no wave"};
         for (size_t i = 0; i < waves_.size(); ++i) {
             const InfoWave& wave = waves_[i];
             const RecordSource& source = sources_[i];
@@ -344,26 +353,129 @@ private:
             if (wave.Count == 0)
                 throw ParseError{source.firstLine, "wave " + std::to_string(i + 1) +
                                                        " has no enemy entries (only a boss wave may have none)"};
+            CheckBonus(wave, source);
             const bool meteors = wave.Meteor != -1;
             const int32_t limit = meteors ? limits_.meteors : limits_.enemies;
-            if (limit < 0) continue;
             size_t k = 0;
             for (const auto& group : wave.Groups) {
                 for (const InfoEnemy& e : group) {
                     const auto type = static_cast<int32_t>(e.Type);
                     const auto& at = source.entries[k++];
-                    if (type < 0 || type >= limit)
+                    if (limit >= 0 && (type < 0 || type >= limit))
                         throw ParseError{at.line, "entry " + std::to_string(at.ordinal) + " Type " +
                                                       std::to_string(type) + " is outside the " +
                                                       std::to_string(limit) +
                                                       (meteors ? " meteor templates" : " enemy templates")};
                 }
             }
+            if (meteors)
+                CheckMeteors(wave, source);
+            else if (!wave.Path.empty() && !wave.Path[0].empty())
+                CheckPaths(wave, source);
+            else
+                CheckSlots(wave, source);
         }
         if (idBoss_ < -1) Fail(bossLine_, "boss= " + std::to_string(idBoss_) + " is not a boss (-1 for none)");
         if (limits_.bosses >= 0 && idBoss_ >= limits_.bosses)
             Fail(bossLine_, "boss= " + std::to_string(idBoss_) + " is outside the " +
                                 std::to_string(limits_.bosses) + " boss templates");
+    }
+
+    // A written carrier count is drawn from and then filled with one draw per
+    // carrier: more carriers than entries only burns time and memory.
+    void CheckBonus(const InfoWave& wave, const RecordSource& source) const {
+        if (!source.bonusLine) return;
+        const int32_t fewest = wave.Bonus[0], most = wave.Bonus[1];
+        if (fewest < 0 || most < fewest)
+            throw ParseError{*source.bonusLine, "bonus= carriers " + std::to_string(fewest) + " to " +
+                                                    std::to_string(most) + " are not a range from 0 up"};
+        if (most > wave.Count)
+            throw ParseError{*source.bonusLine, "bonus= allows " + std::to_string(most) +
+                                                    " carriers but the wave has " + std::to_string(wave.Count) +
+                                                    " entries"};
+    }
+
+    // Every name an entry may follow must be a shipped waypoint path.
+    void CheckPaths(const InfoWave& wave, const RecordSource& source) const {
+        if (!limits_.paths) return;
+        const size_t line = source.pathLine.value_or(source.firstLine);
+        for (size_t n = 0; n < 2 && n < wave.Path.size(); ++n) {
+            if (n == 1 && wave.Path[1].empty()) break;
+            const std::string name(Trim(wave.Path[n]));
+            if (!limits_.paths->Contains(name))
+                throw ParseError{line, "path= " + Quote(name) + " is not a waypoint path"};
+        }
+    }
+
+    std::string Where(float x, float y) const {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "x %.2f, y %.2f", double(x), double(y));
+        return buf;
+    }
+
+    // Formation slots stand where the ship's fire reaches them, whichever way
+    // the formation has swayed.
+    void CheckSlots(const InfoWave& wave, const RecordSource& source) const {
+        const StageScript::Field& f = limits_.field;
+        if (!f.check) return;
+        size_t k = 0;
+        for (const auto& group : wave.Groups) {
+            for (const InfoEnemy& e : group) {
+                const auto& at = source.entries[k++];
+                const float x = f.stage.x + (float(e.dx) - float(wave.Column) * 0.5f) * wave.Distance;
+                const float y = f.stage.y - float(e.dy) * wave.Distance;
+                const bool inside = x - f.sway >= f.left + f.margin && x + f.sway <= f.right - f.margin &&
+                                    y >= f.bottom + f.margin && y <= f.top - f.margin;
+                if (!inside)
+                    throw ParseError{at.line, "entry " + std::to_string(at.ordinal) + " slot (column " +
+                                                  std::to_string(e.dx) + ", row " + std::to_string(e.dy) +
+                                                  ") would stand at " + Where(x, y) +
+                                                  ", outside the visible field"};
+            }
+        }
+    }
+
+    // A meteor flies straight from its start until it is low enough to leave:
+    // some stretch of that line must cross the visible field.
+    void CheckMeteors(const InfoWave& wave, const RecordSource& source) const {
+        const StageScript::Field& f = limits_.field;
+        if (!f.check) return;
+        float dx = 0, dy = -1;
+        if (wave.Meteor != 1) {
+            const float len = std::sqrt(3.6f * 3.6f + 6.4f * 6.4f);
+            dx = (wave.Meteor == 2 ? -3.6f : 3.6f) / len;
+            dy = -6.4f / len;
+        }
+        const float shift = wave.Meteor == 1 ? 0.0f : wave.Meteor == 2 ? 12.0f : -12.0f;
+        size_t k = 0;
+        for (const auto& group : wave.Groups) {
+            for (const InfoEnemy& e : group) {
+                const auto& at = source.entries[k++];
+                const float x0 = f.meteors.x + float(e.dx - wave.Column / 2) + shift;
+                const float y0 = f.meteors.y + wave.Distance * float(e.dy);
+                // Still meteors stay where they start; moving ones go until the floor.
+                float t1 = 0;
+                if (wave.Speed > 0 && y0 > f.meteorFloor) t1 = (y0 - f.meteorFloor) / -dy;
+                if (!CrossesField(x0, y0, dx * t1, dy * t1))
+                    throw ParseError{at.line, "entry " + std::to_string(at.ordinal) + " meteor from " +
+                                                  Where(x0, y0) + " never crosses the visible field"};
+            }
+        }
+    }
+
+    // Does the segment from (x, y) along (ux, uy) touch the visible field?
+    bool CrossesField(float x, float y, float ux, float uy) const {
+        const StageScript::Field& f = limits_.field;
+        float lo = 0, hi = 1;
+        auto clip = [&](float p, float q) {
+            if (p == 0) return q >= 0;
+            const float r = q / p;
+            if (p < 0) lo = std::max(lo, r);
+            else hi = std::min(hi, r);
+            return lo <= hi;
+        };
+        return clip(-ux, x - (f.left + f.margin)) && clip(ux, (f.right - f.margin) - x) &&
+               clip(-uy, y - (f.bottom + f.margin)) && clip(uy, (f.top - f.margin) - y);
     }
 
     std::string_view text_;

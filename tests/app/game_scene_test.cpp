@@ -100,8 +100,10 @@ TEST_F(ShippedScenes, EveryShippedSceneAndTemplateLoads) {
     world.Frame(1.0f / 60.0f);
     game::LoadMap* map = world.FindObjectOfType<game::LoadMap>();
     ASSERT_NE(map, nullptr);
-    const game::StageScript::Limits limits{int32_t(map->arrEnemy.size()), int32_t(map->arrThienThach.size()),
-                                           int32_t(map->arrBoss.size())};
+    // Slots inside the visible field and named paths that exist, too.
+    const game::StageScript::Limits limits = map->ScriptLimits();
+    ASSERT_TRUE(limits.field.check);
+    ASSERT_NE(limits.paths, nullptr);
     int maps = 0;
     for (int n = 1;; ++n) {
         const std::string name = game::StageScript::ScriptName(n);

@@ -150,11 +150,9 @@ TEST_F(BossFightTest, DeathEndsTheMapOnceClearsTheFieldAndShowersRewards) {
     EXPECT_LT(shower, 80);
     EXPECT_EQ(ActiveItems({ItemType::ThitGa1, ItemType::ThitGa2}), 0);
 
-    // The wave's end check is released 2 s later.
-    Seconds(1.9f);
+    // The death ended the map; no late spawn flag follows it into the next one.
+    Seconds(2.5f);
     EXPECT_FALSE(game::LoadMap::isSpawned);
-    Seconds(0.2f);
-    EXPECT_TRUE(game::LoadMap::isSpawned);
     // The effect has played and gone back to the effects pool.
     EXPECT_EQ(game::ObjectPool::CountPooled(effect), 1);
 }

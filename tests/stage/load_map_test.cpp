@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "enemies/enemy.h"
 #include "enemies/item.h"
@@ -114,7 +115,7 @@ constexpr const char* kTwoWaves =
     "tile=two\n"
     "type=3\n"
     "bonus=0,0\n"
-    "[0,1,1,3,0,1,1][0,1,5,3,0,1,1]\n";
+    "[0,1,1,4,0,1,1][0,1,5,4,0,1,1]\n";
 
 TEST_F(StageTest, FormationEnemiesFlyIntoTheirSlotsAndTheMapMovesOnOnlyInPlay) {
     WriteMap(4, kTwoWaves);
@@ -182,7 +183,7 @@ TEST_F(StageTest, PathWaveEnemiesAreParkedForAFrameThenFollowTheirSidesPath) {
 }
 
 TEST_F(StageTest, AMapWithoutBossAsksForTheNextLevelOnceAfterItsLastWave) {
-    WriteMap(4, "tile=only\nbonus=0,0\n[0,1,1,3,0,0.5,1]\n");
+    WriteMap(4, "tile=only\nbonus=0,0\n[0,1,1,4,0,0.5,1]\n");
     Play(4);
     ASSERT_EQ(game::GamePlayManager::state, PlayState::PLAY) << LogText();
     ASSERT_TRUE(RunUntil([&] { return ActiveEnemies().size() == 1; }, 3));
@@ -200,8 +201,8 @@ TEST_F(StageTest, AMapWithoutBossAsksForTheNextLevelOnceAfterItsLastWave) {
 }
 
 TEST_F(StageTest, EndlessPlayMovesOnOnlyAtTheLastWaveAndGoesRoundTheMaps) {
-    WriteMap(1, "tile=a\nbonus=0,0\n[0,1,1,3,0,1,1]\n;\ntile=b\nbonus=0,0\n[0,1,1,3,0,1,1]\n");
-    WriteMap(2, "tile=c\nbonus=0,0\n[1,1,1,3,0,1,1]\n");
+    WriteMap(1, "tile=a\nbonus=0,0\n[0,1,1,4,0,1,1]\n;\ntile=b\nbonus=0,0\n[0,1,1,4,0,1,1]\n");
+    WriteMap(2, "tile=c\nbonus=0,0\n[1,1,1,4,0,1,1]\n");
     for (int n = 3; n <= 12; ++n) std::filesystem::remove(dir_ / "Maps" / ("Map" + std::to_string(n) + ".txt"));
     Play(1);
     ASSERT_EQ(LoadMap::countWave, 2) << LogText();
@@ -228,6 +229,11 @@ TEST_F(StageTest, ABrokenOrMissingScriptStartsNothingAndKeepsWhatWasBought) {
         {"tile=a\n[0,1,1,x,0,1,1]\n", "Maps/Map4 line 2"},
         {"tile=a\n[7,1,1,3,0,1,1]\n", "Maps/Map4 line 2"},
         {"tile=a\nbonus=0,0\n", "Maps/Map4"},
+        // Maps that would start and never end, or end before they begin.
+        {"", "Maps/Map4 line 1: the script has no wave"},
+        {"tile=a\n[0,1,1,-2,0,1,1]\n", "Maps/Map4 line 2: entry 1 slot"},
+        {"tile=a\npath=PathNowhere\n[0,1,1,0,0,1,1]\n", "Maps/Map4 line 2: path="},
+        {"tile=a\nbonus=0,99999,0\n[0,1,1,4,0,1,1]\n", "Maps/Map4 line 2: bonus="},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir_ / "Maps" / "Map4.txt");
@@ -244,8 +250,52 @@ TEST_F(StageTest, ABrokenOrMissingScriptStartsNothingAndKeepsWhatWasBought) {
     }
 }
 
+// An enemy nothing will bring on screen any more (parked by a template that
+// never answered its start, or a flight that ended outside) no longer holds
+// its wave: it is named in the log once and the wave goes on. One that is
+// still on its way holds the wave as before.
+TEST_F(StageTest, OnlyEnemiesThatCanStillComeOnScreenHoldTheirWave) {
+    struct Case {
+        const char* name;
+        std::function<void(game::Enemy&)> strand;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"parked off screen for good", [](game::Enemy&) {}, false},
+        {"still waiting for its entry", [](game::Enemy& e) { e.awaitingEntry = true; }, true},
+        {"moving back on screen",
+         [](game::Enemy& e) { e.gameObject().world().tweens().Move(&e.gameObject(), {0, 0, 0}, 30); }, true},
+        {"on a dive", [](game::Enemy& e) { e.isMoving = true; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteMap(4, "tile=a\nbonus=0,0\n[0,1,1,4,0,0.5,1][0,1,2,4,0,0.5,1]\n;\ntile=b\nbonus=0,0\n[0,1,1,4,0,0.5,1]\n");
+        log.Clear();
+        Play(4);
+        ASSERT_TRUE(RunUntil([&] { return ActiveEnemies().size() == 2 && ActiveEnemies()[1]->isArrived; }, 4))
+            << LogText();
+        game::Enemy* stranded = ActiveEnemies()[0];
+        ActiveEnemies()[1]->gameObject().transform().SetPosition({0, 0, 0});
+        ActiveEnemies()[1]->gameObject().SendMessage("TakeDamage", 5.0f);
+        world.tweens().Kill(&stranded->gameObject());
+        stranded->gameObject().transform().SetPosition({9, 9, 0});
+        stranded->isMoving = false;
+        c.strand(*stranded);
+        Frames(150);
+        EXPECT_EQ(LoadMap::currentWave, c.holds ? 1 : 2);
+        const std::string text = LogText();
+        const std::string warning = "TestEnemyA cannot come on screen; its wave goes on without it";
+        const size_t first = text.find(warning);
+        EXPECT_EQ(first != std::string::npos, !c.holds) << text;
+        if (first != std::string::npos) {
+            EXPECT_EQ(text.find(warning, first + 1), std::string::npos) << "once";
+        }
+        runner().ResetData();
+    }
+}
+
 TEST_F(StageTest, TheBossWaveIsEndedByTheBossAloneAndRestartsLeaveOneProgressRoutine) {
-    WriteMap(4, "tile=a\nbonus=0,0\n[0,1,1,3,0,1,1]\n;\ntile=boss\nboss=0\n");
+    WriteMap(4, "tile=a\nbonus=0,0\n[0,1,1,4,0,1,1]\n;\ntile=boss\nboss=0\n");
     Play(4);
     ASSERT_EQ(LoadMap::idBoss, 0) << LogText();
     ASSERT_TRUE(RunUntil([&] { return ActiveEnemies().size() == 1; }, 3));
@@ -267,7 +317,7 @@ TEST_F(StageTest, TheBossWaveIsEndedByTheBossAloneAndRestartsLeaveOneProgressRou
 }
 
 TEST_F(StageTest, TheSwayIsOneChainEvenAfterRestarts) {
-    WriteMap(4, "tile=a\nbonus=0,0\n[0,1,1,3,50,1,1]\n");
+    WriteMap(4, "tile=a\nbonus=0,0\n[0,1,1,4,50,1,1]\n");
     Play(4);
     runner().ResetData();
     runner().Init();
@@ -286,7 +336,7 @@ TEST_F(StageTest, TheSwayIsOneChainEvenAfterRestarts) {
 }
 
 TEST_F(StageTest, BoughtItemsAreDroppedAtTheStartAndSpent) {
-    WriteMap(4, "tile=a\nbonus=0,0\n[0,1,1,3,50,1,1]\n");
+    WriteMap(4, "tile=a\nbonus=0,0\n[0,1,1,4,50,1,1]\n");
     prefs.SetInt("Bullet2", 3);
     prefs.SetInt("Rocket", 2);
     LoadStage();

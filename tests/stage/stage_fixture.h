@@ -49,6 +49,9 @@ protected:
         const std::string bare =
             R"({"name": "LoadMap", "components": [{"type": "LoadMap", "arrEnemy": [{"template": "Enemy1"}]}]},)";
         scene.replace(scene.find(bare), bare.size(), kStage);
+        // The game's portrait view: scripts are checked against what it shows.
+        const std::string camera = R"({"type": "Camera"})";
+        scene.replace(scene.find(camera), camera.size(), R"({"type": "Camera", "orthographicSize": 6.4, "aspect": 0.5625})");
         const std::string play = R"("loadingManager": {"ref": "Canvas/GamePlay/Loading", "component": "LoadingManager"},)";
         scene.insert(scene.find(play) + play.size(), R"( "trnThienThach": {"ref": "Meteors"},)");
         LoadShell(scene);

@@ -118,8 +118,6 @@ TEST(StageScript, FollowsTheScriptRules) {
              ASSERT_EQ(r.waves.size(), 1u);
              EXPECT_EQ(r.waves[0].Speed, 3.0f);
          }},
-        {"empty script wins at once", "", [](auto& r) { EXPECT_TRUE(r.waves.empty()); }},
-        {"only short pieces", ";\n; x \r\n;;  ;[]", [](auto& r) { EXPECT_TRUE(r.waves.empty()); }},
         {"empty pieces between records", E() + ";;;" + E(), [](auto& r) { EXPECT_EQ(r.waves.size(), 2u); }},
         {"trailing LF keeps the boss", E() + ";\nboss=2;\n",
          [](auto& r) {
@@ -316,6 +314,87 @@ TEST(StageScript, BadScriptsGiveAnErrorNamingScriptAndLine) {
         EXPECT_EQ(r.error, std::string(kName) + " " + c.error);
         EXPECT_TRUE(r.waves.empty());
         EXPECT_EQ(r.idBoss, -1);
+    }
+}
+
+// What the game scene gives the parser: the stage object just below the
+// head-up display, swaying half a unit, meteors parked above the screen, and
+// the portrait view less the display's band at the top.
+constexpr game::StageScript::Field kGameField{.check = true,
+                                              .stage = {0, 4.8f},
+                                              .sway = 0.5f,
+                                              .meteors = {0, 7},
+                                              .left = -3.6f,
+                                              .right = 3.6f,
+                                              .bottom = -6.4f,
+                                              .top = 5.2f,
+                                              .margin = 0.3f};
+
+class TwoPaths final : public StageScript::Paths {
+public:
+    bool Contains(std::string_view name) const override { return name == "PathLeftS" || name == "PathRightS"; }
+};
+
+// Scripts that would start a map nobody can finish: each case changes one
+// line of a three-entry wave and names the line that is wrong, or passes.
+TEST(StageScript, ScriptsThatCouldNeverEndAreRejectedAtTheirLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;  // nullptr: the script is fine
+    };
+    auto wave = [](const std::string& line, const char* entries = "[0,1,0,0,0,1,1][0,1,3,2,0,1,1][6,1,6,9,0,1,1]") {
+        return "tile=a\n" + line + "\n" + entries + "\n";
+    };
+    const std::vector<Case> cases = {
+        {"slots in the field, whichever way it sways", wave("distance=0.8"), nullptr},
+        {"a wider grid pushes the outer columns off the sides", wave("distance=1.2"),
+         "line 3: entry 1 slot (column 0, row 0) would stand at x -3.60, y 4.80, outside the visible field"},
+        {"row -1 hides behind the head-up display", wave("distance=0.8", "[0,1,3,-1,0,1,1]"),
+         "line 3: entry 1 slot (column 3, row -1) would stand at x 1.20, y 5.60, outside the visible field"},
+        {"a space enemy's slot is checked too", wave("distance=0.8", "[0,1,0,0,0,1,1][6,1,6,14,0,1,1]"),
+         "line 3: entry 2 slot (column 6, row 14) would stand at x 2.40, y -6.40, outside the visible field"},
+        {"meteors from the top fall through the field", wave("thienthach=1", "[0,5,3,0,0,1,1]"), nullptr},
+        {"a meteor beside the field falls past it", wave("thienthach=1", "[0,5,9,0,0,1,1]"),
+         "line 3: entry 1 meteor from x 5.00, y 7.00 never crosses the visible field"},
+        {"meteors from the right cut across when they start high", wave("thienthach=2", "[0,5,3,10,0,1,1]"),
+         nullptr},
+        {"one from the right that starts low sinks before it arrives", wave("thienthach=2", "[0,5,3,0,0,1,1]"),
+         "line 3: entry 1 meteor from x 14.00, y 7.00 never crosses the visible field"},
+        {"from the left, the same start cuts the corner", wave("thienthach=0", "[0,5,3,0,0,1,1]"), nullptr},
+        {"from the left, one column further out misses", wave("thienthach=0", "[0,5,0,0,0,1,1]"),
+         "line 3: entry 1 meteor from x -12.00, y 7.00 never crosses the visible field"},
+        {"a still meteor must start in the field", wave("thienthach=1\nspeed=0", "[0,5,3,0,0,1,1]"),
+         "line 4: entry 1 meteor from x 2.00, y 7.00 never crosses the visible field"},
+        {"paths that exist", wave("path=PathLeftS, PathRightS"), nullptr},
+        {"one path for every side", wave("path=PathLeftS,"), nullptr},
+        {"a path no waypoint path carries", wave("path=PathLeftS,PathNowhere"),
+         "line 2: path= \"PathNowhere\" is not a waypoint path"},
+        {"a blank second name is no path either", wave("path=PathLeftS, ,PathRightS"),
+         "line 2: path= \"\" is not a waypoint path"},
+        {"as many carriers as entries", wave("bonus=0,3,0"), nullptr},
+        {"more carriers than entries", wave("bonus=0,4,0"), "line 2: bonus= allows 4 carriers but the wave has 3 entries"},
+        {"a count that would overflow", wave("bonus=0,2147483647,0"),
+         "line 2: bonus= allows 2147483647 carriers but the wave has 3 entries"},
+        {"fewest above most", wave("bonus=2,1,0"), "line 2: bonus= carriers 2 to 1 are not a range from 0 up"},
+        {"fewer than none", wave("bonus=-1,1,0"), "line 2: bonus= carriers -1 to 1 are not a range from 0 up"},
+        {"an empty script", "", "line 1: the script has no wave"},
+        {"only blanks and short pieces", "\n  \r\n;\n; x \r\n;;  ;[]", "line 1: the script has no wave"},
+        {"only a comment", "# to do", "line 1: wave 1 has no enemy entries (only a boss wave may have none)"},
+    };
+    const TwoPaths paths;
+    StageScript::Limits limits{13, 3, 5};
+    limits.field = kGameField;
+    limits.paths = &paths;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = Parse(c.text, limits);
+        if (!c.error) {
+            EXPECT_TRUE(r.ok()) << r.error;
+            continue;
+        }
+        EXPECT_EQ(r.error, std::string(kName) + " " + c.error);
+        EXPECT_TRUE(r.waves.empty());
     }
 }
 
