@@ -23,11 +23,6 @@ std::string FloatText(float v) {
     return std::string(buf, end);
 }
 
-// The object's turn that points its up axis along `dir` (in the x-y plane).
-engine::Quat UpAlong(Vec3 dir) {
-    return engine::Quat::Euler(0, 0, std::atan2(-dir.x, dir.y) * engine::kRad2Deg);
-}
-
 }  // namespace
 
 void PathFollower::Describe(engine::Schema& s) {
@@ -98,55 +93,6 @@ void PathFollower::SetSmoothLookForward(bool on, float speed) {
     flip_ = lookForward_ = false;
 }
 
-// --- the start search ---------------------------------------------------------
-
-Vec3 PathFollower::ClosestPointOnSegment(Vec3 a, Vec3 b, Vec3 p) {
-    const Vec3 ab = b - a;
-    const float len2 = ab.SqrMagnitude();
-    if (len2 == 0) return a;
-    const float t = Vec3::Dot(p - a, ab) / len2;
-    if (t < 0) return a;
-    if (t > 1) return b;
-    return a + ab * t;
-}
-
-int PathFollower::FindNearestSegment(const PathData& path, Vec3 p) {
-    const auto& pts = path.points;
-    int best = 0;
-    float bestDistance = 0;
-    for (size_t s = 0; s + 1 < pts.size(); ++s) {
-        const float d = (ClosestPointOnSegment(pts[s], pts[s + 1], p) - p).SqrMagnitude();
-        if (s == 0 || d < bestDistance) {
-            best = int(s);
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-int PathFollower::FindNearestLinePoint(const PathData& path, int i0, Vec3 p) {
-    const auto& lp = path.linePoints;
-    const int n = int(lp.size());
-    if (n == 0) return 0;
-    // A hand-made path may have fewer line points than its segments promise.
-    i0 = std::clamp(i0, 0, n - 1);
-    const int last = std::min(i0 + PathData::kSamplesPerSegment, n - 1);
-    int best = i0;
-    float bestDistance = (lp[size_t(i0)] - p).SqrMagnitude();
-    for (int i = i0 + 1; i <= last; ++i) {
-        const float d = (lp[size_t(i)] - p).SqrMagnitude();
-        if (d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-int PathFollower::FindStartIndex(const PathData& path, Vec3 p) {
-    return FindNearestLinePoint(path, PathData::kSamplesPerSegment * FindNearestSegment(path, p), p);
-}
-
 // --- walks --------------------------------------------------------------------
 
 void PathFollower::Follow(std::shared_ptr<const PathData> path, float speed, FollowType type,
@@ -183,69 +129,9 @@ engine::GameObject* PathFollower::Target() const {
 
 int PathFollower::count() const { return pathData ? int(pathData->linePoints.size()) : 0; }
 
-int PathFollower::EndIndex() const { return followDirection == FollowDirection::Forward ? count() - 1 : 0; }
-
-int PathFollower::StartIndex() const { return followDirection == FollowDirection::Forward ? 0 : count() - 1; }
-
-int PathFollower::NextIndex(int i) {
-    const int n = count();
-    const bool forward = followDirection == FollowDirection::Forward;
-    switch (followType) {
-        case FollowType::Once:
-            if (forward) return i < n - 1 ? i + 1 : -1;
-            return i > 0 ? i - 1 : -1;
-        case FollowType::Loop:
-            if (forward) return i < n - 1 ? i + 1 : StartIndex();
-            return i > 0 ? i - 1 : StartIndex();
-        case FollowType::PingPong:
-            if (forward) {
-                if (i < n - 1) return i + 1;
-                followDirection = FollowDirection::Backward;
-                return i - 1;
-            }
-            if (i > 0) return i - 1;
-            followDirection = FollowDirection::Forward;
-            return i + 1;
-    }
-    return -1;
-}
-
-bool PathFollower::IsArrived(int i) const {
-    const engine::GameObject* target = Target();
-    if (!target) return false;
-    return (target->transform().position() - pathData->linePoints[size_t(i)]).SqrMagnitude() < kArrivedSqrDistance;
-}
-
-void PathFollower::ClampCurrentIndex() { currentIndex_ = std::clamp(currentIndex_, 0, count() - 1); }
-
-void PathFollower::FaceAlong(Vec3 d) {
-    engine::Transform& t = Target()->transform();
-    if (flip_) {
-        // Facing left is a half turn about the vertical, so the object stays upright.
-        t.SetRotation(d.x >= 0 ? engine::Quat::Identity() : engine::Quat::Euler(0, 180, 0));
-    } else if (lookForward_) {
-        if (d.x != 0 || d.y != 0) t.SetRotation(UpAlong(d));
-    } else if (smoothLookForward_) {
-        const float f = engine::Clamp01(rotateSpeed * gameObject().world().time().smoothDeltaTime());
-        const Vec3 up = Vec3::Lerp(t.up(), Vec3{d.x, d.y, 0}.Normalized(), f);
-        // Halfway through an exact about-turn there is no direction to face; keep the last.
-        if (up.x != 0 || up.y != 0) t.SetRotation(UpAlong(up));
-    }
-}
-
-void PathFollower::StepToward(int i) {
-    engine::Transform& t = Target()->transform();
-    const Vec3 p = pathData->linePoints[size_t(i)];
-    const Vec3 position = t.position();
-    const Vec3 d = p - position;
-    FaceAlong(d);
-    const float maxStep = moveSpeed * gameObject().world().time().smoothDeltaTime();
-    const float distance = d.Magnitude();
-    if (distance <= maxStep || distance == 0) {
-        t.SetPosition(p);
-    } else {
-        t.SetPosition(position + d * (maxStep / distance));
-    }
+bool PathFollower::WalkFrame() {
+    return PathWalk::Frame(pathData->linePoints, Target()->transform(), followType, followDirection, currentIndex_,
+                           moveSpeed, facing(), gameObject().world().time().smoothDeltaTime());
 }
 
 engine::Routine PathFollower::Walk() {
@@ -256,13 +142,7 @@ engine::Routine PathFollower::Walk() {
     for (;;) {
         // The path is public and may have been swapped for one without points.
         if (count() == 0 || !Target()) co_return;
-        ClampCurrentIndex();
-        if (IsArrived(currentIndex_)) {
-            if (followType == FollowType::Once && currentIndex_ == EndIndex()) co_return;
-            currentIndex_ = NextIndex(currentIndex_);
-        } else {
-            StepToward(currentIndex_);
-        }
+        if (!WalkFrame()) co_return;
         co_await engine::NextFrame();
     }
 }
@@ -277,14 +157,9 @@ engine::Routine PathFollower::WalkToPoint(int targetIndex) {
     for (;;) {
         if (count() == 0 || !Target()) co_return;
         targetIndex = std::min(targetIndex, count() - 1);
-        if (IsArrived(targetIndex)) co_return;
-        ClampCurrentIndex();
-        if (IsArrived(currentIndex_)) {
-            if (followType == FollowType::Once && currentIndex_ == EndIndex()) co_return;
-            currentIndex_ = NextIndex(currentIndex_);
-        } else {
-            StepToward(currentIndex_);
-        }
+        if (PathWalk::IsArrived(Target()->transform().position(), pathData->linePoints[size_t(targetIndex)]))
+            co_return;
+        if (!WalkFrame()) co_return;
         co_await engine::NextFrame();
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/schema.h"
 #include "player/path_data.h"
 #include "player/path_types.h"
+#include "player/path_walk.h"
 
 namespace engine {
 class GameObject;
@@ -32,7 +33,7 @@ public:
     static void Describe(engine::Schema& s);
 
     // Squared distance under which a line point counts as reached.
-    static constexpr float kArrivedSqrDistance = 0.1f;
+    static constexpr float kArrivedSqrDistance = PathWalk::kArrivedSqrDistance;
 
     bool logMessage = false;
     std::shared_ptr<const PathData> pathData;
@@ -71,14 +72,19 @@ public:
     engine::ObjectHandle target() const { return target_; }
     bool isFollowing() const;
 
-    // The search a walk starts with, exposed for tests and tools.
-    static engine::Vec3 ClosestPointOnSegment(engine::Vec3 a, engine::Vec3 b, engine::Vec3 p);
-    // Ties go to the lower segment; 0 for a path of fewer than two points.
-    static int FindNearestSegment(const PathData& path, engine::Vec3 p);
-    // Within line points i0 .. i0+20; ties go to the lower index.
-    static int FindNearestLinePoint(const PathData& path, int i0, engine::Vec3 p);
-    // Nearest control segment s, then the nearest line point from 20*s.
-    static int FindStartIndex(const PathData& path, engine::Vec3 p);
+    // The search a walk starts with (PathWalk's, on the path's points), for tests and tools.
+    static engine::Vec3 ClosestPointOnSegment(engine::Vec3 a, engine::Vec3 b, engine::Vec3 p) {
+        return PathWalk::ClosestPointOnSegment(a, b, p);
+    }
+    static int FindNearestSegment(const PathData& path, engine::Vec3 p) {
+        return PathWalk::FindNearestSegment(path.points, p);
+    }
+    static int FindNearestLinePoint(const PathData& path, int i0, engine::Vec3 p) {
+        return PathWalk::FindNearestLinePoint(path.linePoints, i0, p);
+    }
+    static int FindStartIndex(const PathData& path, engine::Vec3 p) {
+        return PathWalk::FindStartIndex(path.points, path.linePoints, p);
+    }
 
     // True once Stop asked for the follower's removal (it lingers to the end of the frame).
     bool removed() const { return removed_; }
@@ -88,13 +94,9 @@ private:
     engine::Routine WalkToPoint(int targetIndex);
     engine::GameObject* Target() const;
     int count() const;
-    int EndIndex() const;
-    int StartIndex() const;
-    int NextIndex(int i);
-    bool IsArrived(int i) const;
-    void StepToward(int i);
-    void ClampCurrentIndex();
-    void FaceAlong(engine::Vec3 d);
+    PathWalk::Facing facing() const { return {flip_, lookForward_, smoothLookForward_, rotateSpeed}; }
+    // One frame of the walk toward the current line point; false once it ends.
+    bool WalkFrame();
 
     bool flip_ = false;
     bool lookForward_ = false;

@@ -3,6 +3,8 @@
 #include "engine/component_registry.h"
 #include "player/cooltimer.h"
 #include "player/path_follower.h"
+#include "player/path_move.h"
+#include "player/path_move_on_start.h"
 #include "player/waypoint_manager.h"
 
 namespace game {
@@ -11,6 +13,8 @@ void RegisterWaypointComponents(engine::ComponentRegistry& registry) {
     registry.Register<WaypointManager>();
     registry.Register<PathFollower>();
     registry.Register<Cooltimer>();
+    registry.Register<qz::PathMove>();
+    registry.Register<qz::PathMoveOnStart>();
 }
 
 }  // namespace game
