@@ -18,6 +18,7 @@
 #include "engine/ui_rect.h"
 #include "engine/world.h"
 #include "player/bullet_manager.h"
+#include "player/rocket.h"
 #include "shell/camera_shake.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_manager.h"
@@ -73,6 +74,7 @@ void PlayerController::Describe(engine::Schema& s) {
         .Field("maxY", &PlayerController::maxY)
         .Field("arrGun1", &PlayerController::arrGun1)
         .Field("btnRocket", &PlayerController::btnRocket)
+        .Field("goRocket", &PlayerController::goRocket)
         .Field("btnPause", &PlayerController::btnPause)
         .Field("goSafe", &PlayerController::goSafe)
         .Field("respawnY", &PlayerController::respawnY)
@@ -112,6 +114,32 @@ void PlayerController::Awake() {
     }
     isMaxBullet = false;
     SetObjectActive(fxPower, false);
+    engine::Handle<PlayerController> self = HandleAs<PlayerController>();
+    if (engine::UiButton* rocket = btnRocket.Get())
+        rocket->AddListener([self](engine::UiButton&) {
+            if (PlayerController* ship = self.Get()) ship->ClickRocket();
+        });
+}
+
+void PlayerController::ClickRocket() {
+    GamePlayManager* gpm = PlayOwner();
+    if (!gpm || gpm->rocket <= 0) return;
+    gpm->SetRocket(-1);
+    if (Rocket* rocket = InstanceRocket()) rocket->Init();
+}
+
+Rocket* PlayerController::InstanceRocket() {
+    const engine::GameObject* templ = goRocket.Get();
+    if (!templ) {
+        engine::Log::Warning("[PlayerController] no rocket template: the rocket is spent and nothing flies");
+        return nullptr;
+    }
+    engine::World& world = gameObject().world();
+    engine::GameObject* copy = world.Instantiate(*templ, nullptr, engine::Pose{transform().position(), engine::Quat::Identity()}, true);
+    if (!copy) return nullptr;
+    if (engine::GameObject* content = trContent.Get()) copy->SetParent(content, true);
+    copy->transform().SetLocalScale({1, 1, 1});
+    return copy->GetComponent<Rocket>();
 }
 
 void PlayerController::OnEnable() { StartShield(); }

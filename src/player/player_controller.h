@@ -27,6 +27,7 @@ class UiButton;
 namespace game {
 
 class LoadMap;
+class Rocket;
 
 class PlayerController : public engine::Component {
 public:
@@ -60,7 +61,10 @@ public:
     std::vector<engine::ObjectHandle> arrGun1;
     // Taken from the ship's own object at creation.
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
+    // The rocket button; the ship binds it to ClickRocket.
     engine::Handle<engine::UiButton> btnRocket;
+    // The rocket template.
+    engine::ObjectHandle goRocket;
     engine::Handle<engine::UiButton> btnPause;
     // The shield picture; while it is up the ship cannot be hit.
     engine::ObjectHandle goSafe;
@@ -96,6 +100,10 @@ public:
     // One hit (enemy bullets and hostile items send it by name).
     void TakeDamage();
     void ShowButtons(bool show);
+    // Spends one rocket and launches it; with none left nothing happens.
+    void ClickRocket();
+    // A rocket at the ship, under trContent; none without a template.
+    Rocket* InstanceRocket();
     // Timer callbacks.
     void FireTick();
     void EndPower();

@@ -72,8 +72,11 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+    // The image shows checks[1] when on and checks[0] when off (the settings
+    // switches of the pause and settings panels).
     void ShowSwitch(engine::UiImage* image, bool on) const;
+
+private:
     bool bare_ = false;
 };
 

@@ -35,10 +35,18 @@ void GamePlayManager::Describe(engine::Schema& s) {
         .Field("txtMana", &GamePlayManager::txtMana)
         .Field("txtScore", &GamePlayManager::txtScore)
         .Field("txtMap", &GamePlayManager::txtMap)
-        .Field("warningBoss", &GamePlayManager::warningBoss);
+        .Field("warningBoss", &GamePlayManager::warningBoss)
+        .Field("btnPause", &GamePlayManager::btnPause);
 }
 
-void GamePlayManager::Awake() { EventShortcuts::RegisterListener(*this, EventId::Bullet, &GamePlayManager::OnBulletChanged); }
+void GamePlayManager::Awake() {
+    EventShortcuts::RegisterListener(*this, EventId::Bullet, &GamePlayManager::OnBulletChanged);
+    engine::Handle<GamePlayManager> self = HandleAs<GamePlayManager>();
+    if (engine::UiButton* pause = btnPause.Get())
+        pause->AddListener([self](engine::UiButton& tapped) {
+            if (GamePlayManager* gpm = self.Get()) gpm->ClickPause(&tapped);
+        });
+}
 
 void GamePlayManager::OnEnable() {
     SetDefault();
@@ -125,7 +133,9 @@ void GamePlayManager::SetScore(int32_t delta) { ComponentExtensions::AddAndShow(
 void GamePlayManager::ClickPause(engine::UiButton* button) {
     engine::Handle<GamePlayManager> self = HandleAs<GamePlayManager>();
     ComponentExtensions::ClickEffect(button, [self] {
-        if (GamePlayManager* gpm = self.Get()) gpm->OpenPause();
+        // Only a running stage pauses: a resume sets PLAY, which must not
+        // cut a loading, a won map's wait or a game over short.
+        if (GamePlayManager* gpm = self.Get(); gpm && state == PlayState::PLAY) gpm->OpenPause();
     });
 }
 
@@ -194,8 +204,11 @@ void GamePlayManager::ChangeState(PlayState s) {
 
 engine::Routine GamePlayManager::LevelCompleteRoutine() {
     co_await engine::WaitSeconds(LoadMap::idBoss != -1 ? kLevelCompleteWaitBoss : kLevelCompleteWait);
-    // Lost, paused or restarted meanwhile: this map's win no longer stands.
-    if (state != PlayState::PLAY) co_return;
+    // Paused or lost meanwhile (a ram that kills the boss and the ship): the
+    // win still stands once play is back, after a resume or a continue. The
+    // stage runner asks for the next level only once per map, so this wait is
+    // the one place the win is kept; a restart or leaving play ends it.
+    co_await engine::WaitUntil([] { return state == PlayState::PLAY; });
     state = PlayState::NEXTLEVEL;
     engine::Handle<PanelComplete> panel = panelComplete;
     // The ship can still die after the map is won (a ram that kills the boss

@@ -64,6 +64,8 @@ public:
     int32_t map = 0;
     BulletKind typeBullet = BulletKind::Bullet1;
     engine::ObjectHandle warningBoss;
+    // The pause button of the play screen; the owner binds it to ClickPause.
+    engine::Handle<engine::UiButton> btnPause;
 
     void ChangeState(PlayState s);
     void SetDefault();

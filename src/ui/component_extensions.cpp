@@ -21,8 +21,15 @@ namespace game {
 void ComponentExtensions::ClickEffect(engine::UiButton* button, std::function<void()> onDone) {
     if (!button) return;
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayButtonClick();
-    engine::World& world = button->gameObject().world();
-    engine::Tween t = world.tweens().Scale(&button->gameObject(), 1.1f, 0.1f).SetLoops(2, engine::LoopType::Yoyo).SetUpdate(true);
+    engine::GameObject& o = button->gameObject();
+    engine::TweenManager& tweens = o.world().tweens();
+    // A second tap mid-press ends the first press (its action runs now, and
+    // its yoyo end puts the button back at rest) before swelling again, so a
+    // quick double tap cannot leave the button, and its tap area, enlarged.
+    const engine::ObjectHandle target = o.handle();
+    const std::string id = "ClickEffect:" + std::to_string(target.ref().index) + ":" + std::to_string(target.ref().generation);
+    tweens.KillById(id, true);
+    engine::Tween t = tweens.Scale(&o, 1.1f, 0.1f).SetLoops(2, engine::LoopType::Yoyo).SetUpdate(true).SetId(id);
     if (onDone) t.OnComplete(std::move(onDone));
 }
 

@@ -19,13 +19,12 @@
 #include "ui/component_extensions.h"
 #include "ui/panel_game_over.h"
 #include "ui/panel_more_live.h"
+#include "ui/level_actions.h"
 #include "ui/rate_us.h"
 
 namespace game {
 
 namespace {
-
-constexpr int32_t kContinuesPerRun = 3;
 
 struct Milestone {
     int32_t level;
@@ -55,41 +54,15 @@ void PanelComplete::Describe(engine::Schema& s) {
         .Field("btnNext", &PanelComplete::btnNext);
 }
 
-std::function<void()> PanelComplete::WhileOpen(std::function<void(PanelComplete&)> fn) const {
+void PanelComplete::Awake() {
+    BindButton(btnHome, &PanelComplete::ClickHome);
+    BindButton(btnRestart, &PanelComplete::ClickRestart);
+    BindButton(btnNext, &PanelComplete::ClickNext);
     engine::Handle<PanelComplete> self = HandleAs<PanelComplete>();
-    const uint32_t opening = opening_;
-    return [self, opening, fn = std::move(fn)] {
-        PanelComplete* panel = self.Get();
-        if (!panel || !panel->isActiveAndEnabled() || panel->opening_ != opening) return;
-        fn(*panel);
-    };
-}
-
-void PanelComplete::Bind() {
-    if (bound_) return;
-    bound_ = true;
-    engine::Handle<PanelComplete> self = HandleAs<PanelComplete>();
-    auto bind = [&](const engine::Handle<engine::UiButton>& button, int& id, void (PanelComplete::*click)(engine::UiButton*)) {
-        if (engine::UiButton* b = button.Get())
-            id = b->AddListener([self, click](engine::UiButton& tapped) {
-                if (PanelComplete* panel = self.Get()) (panel->*click)(&tapped);
-            });
-    };
-    bind(btnHome, listenerHome_, &PanelComplete::ClickHome);
-    bind(btnRestart, listenerRestart_, &PanelComplete::ClickRestart);
-    bind(btnNext, listenerNext_, &PanelComplete::ClickNext);
     if (engine::UiButton* b = btnX2Coin.Get())
-        listenerX2_ = b->AddListener([self](engine::UiButton&) {
+        b->AddListener([self](engine::UiButton&) {
             if (PanelComplete* panel = self.Get()) panel->X2Coin();
         });
-}
-
-void PanelComplete::OnDestroy() {
-    if (!bound_) return;
-    if (engine::UiButton* b = btnHome.Get()) b->RemoveListener(listenerHome_);
-    if (engine::UiButton* b = btnRestart.Get()) b->RemoveListener(listenerRestart_);
-    if (engine::UiButton* b = btnNext.Get()) b->RemoveListener(listenerNext_);
-    if (engine::UiButton* b = btnX2Coin.Get()) b->RemoveListener(listenerX2_);
 }
 
 void PanelComplete::SetX2CoinOffer(bool on) {
@@ -102,10 +75,7 @@ void PanelComplete::SetX2CoinOffer(bool on) {
 
 void PanelComplete::OnEnable() {
     PopupBase::OnEnable();
-    Bind();
-    ++opening_;
     x2Taken_ = false;
-    leaving_ = false;
 
     API& api = API::Ins();
     SetX2CoinOffer(api.IsRewardVideoAvailable());
@@ -143,52 +113,27 @@ void PanelComplete::OnEnable() {
     }
 }
 
-void PanelComplete::Leave(std::function<void(PanelComplete&)> fn) {
-    if (leaving_) return;
-    leaving_ = true;
-    API::Ins().ShowInterstitial(WhileOpen(std::move(fn)));
-}
-
 void PanelComplete::ClickHome(engine::UiButton* button) {
-    ComponentExtensions::ClickEffect(button, WhileOpen([](PanelComplete& panel) {
-        panel.Leave([](PanelComplete& p) { p.BackToLevels(); });
+    ComponentExtensions::ClickEffect(button, WhileOpen<PanelComplete>([](PanelComplete& panel) {
+        panel.Leave<PanelComplete>([](PanelComplete& p) { p.BackToLevels(); });
     }));
 }
 
-void PanelComplete::BackToLevels() {
-    ComponentExtensions::Hide(this);
-    API::Ins().ShowBanner();
-    GameManager::Instance().ChangeState(ScreenId::SELECTLEVEL);
-}
+// Complete panels only open in the classic mode: nothing is paid on the way out.
+void PanelComplete::BackToLevels() { LevelActions::BackToLevels(this); }
 
 void PanelComplete::ClickRestart(engine::UiButton* button) {
-    ComponentExtensions::ClickEffect(button, WhileOpen([](PanelComplete& panel) {
-        panel.Leave([](PanelComplete& p) { p.RestartLevel(); });
+    ComponentExtensions::ClickEffect(button, WhileOpen<PanelComplete>([](PanelComplete& panel) {
+        panel.Leave<PanelComplete>([](PanelComplete& p) { p.RestartLevel(); });
     }));
 }
 
-void PanelComplete::RestartLevel() {
-    ComponentExtensions::Hide(this);
-    GameManager& gm = GameManager::Instance();
-    LoadMap* runner = nullptr;
-    if (LoadingManager* lm = gm.loadManager.Get()) runner = lm->loadMap.Get();
-    if (!runner) runner = gameObject().world().FindObjectOfType<LoadMap>();
-    if (runner) {
-        runner->ResetData();
-        runner->Init();
-    } else {
-        engine::Log::Warning("[PanelComplete] no stage runner to restart the level");
-    }
-    if (PlayerController* player = gm.playerController.Get()) player->OnInit();
-    if (GamePlayManager* owner = PlayStateOwner())
-        if (PanelGameOver* over = owner->panelGameOver.Get())
-            if (PanelMoreLive* more = over->moreLive.Get()) more->countMoreLive = kContinuesPerRun;
-}
+void PanelComplete::RestartLevel() { LevelActions::RestartLevel(this); }
 
 void PanelComplete::ClickNext(engine::UiButton* button) {
     engine::Handle<engine::UiButton> tapped = button ? button->HandleAs<engine::UiButton>() : engine::Handle<engine::UiButton>();
     if (!isActiveAndEnabled()) return;
-    Leave([tapped](PanelComplete& panel) {
+    Leave<PanelComplete>([tapped](PanelComplete& panel) {
         engine::UiButton* b = tapped.Get();
         GameManager& gm = GameManager::Instance();
         SelectLevelManager* levels = gm.selectLevelManager.Get();
@@ -196,7 +141,7 @@ void PanelComplete::ClickNext(engine::UiButton* button) {
             // The last level is cleared: there is no next one to go to, and
             // the panel stays up for its other buttons.
             if (b) b->SetInteractable(false);
-            panel.leaving_ = false;
+            panel.StayOpen();
             return;
         }
         auto goOn = [](PanelComplete& p) {
@@ -206,7 +151,7 @@ void PanelComplete::ClickNext(engine::UiButton* button) {
             manager.ChangeState(ScreenId::SELECTLEVEL);
         };
         if (b)
-            ComponentExtensions::ClickEffect(b, panel.WhileOpen(goOn));
+            ComponentExtensions::ClickEffect(b, panel.WhileOpen<PanelComplete>(goOn));
         else
             goOn(panel);  // the button went meanwhile; the choice stands
     });
@@ -214,13 +159,7 @@ void PanelComplete::ClickNext(engine::UiButton* button) {
 
 void PanelComplete::X2Coin() {
     if (!isActiveAndEnabled() || x2Taken_) return;
-    engine::Handle<PanelComplete> self = HandleAs<PanelComplete>();
-    const uint32_t opening = opening_;
-    API::Ins().ShowRewardedVideo([self, opening](bool rewarded) {
-        PanelComplete* panel = self.Get();
-        if (!panel || !panel->isActiveAndEnabled() || panel->opening_ != opening) return;
-        panel->OnX2CoinResult(rewarded);
-    });
+    API::Ins().ShowRewardedVideo(WhileOpenResult(&PanelComplete::OnX2CoinResult));
 }
 
 void PanelComplete::OnX2CoinResult(bool rewarded) {

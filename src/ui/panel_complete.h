@@ -8,7 +8,6 @@
 // A button's action runs only while the opening it was tapped in is still
 // up, so a double tap cannot pay, restart or leave twice.
 #include <cstdint>
-#include <functional>
 
 #include "engine/handle.h"
 #include "engine/schema.h"
@@ -43,33 +42,16 @@ public:
     void ClickNext(engine::UiButton* button);
     void X2Coin();
 
-    // Which opening is up (0 before the first); stays as it was once closed.
-    uint32_t opening() const { return opening_; }
-
+    void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     void BackToLevels();
     void RestartLevel();
     void OnX2CoinResult(bool rewarded);
     void SetX2CoinOffer(bool on);
-    void Bind();
-    // Wraps fn so that it runs only while this opening is up.
-    std::function<void()> WhileOpen(std::function<void(PanelComplete&)> fn) const;
-    // Asks for the interstitial once per opening, then runs fn while still open.
-    void Leave(std::function<void(PanelComplete&)> fn);
 
-    uint32_t opening_ = 0;
     bool x2Taken_ = false;
-    // A button of this opening has started leaving (its interstitial is
-    // asked for): the other taps of the opening do nothing.
-    bool leaving_ = false;
-    bool bound_ = false;
-    int listenerHome_ = 0;
-    int listenerRestart_ = 0;
-    int listenerNext_ = 0;
-    int listenerX2_ = 0;
 };
 
 }  // namespace game

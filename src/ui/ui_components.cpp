@@ -4,6 +4,7 @@
 #include "ui/panel_complete.h"
 #include "ui/panel_game_over.h"
 #include "ui/panel_more_live.h"
+#include "ui/panel_pause.h"
 #include "ui/popup_base.h"
 #include "ui/popup_video.h"
 #include "ui/rate_us.h"
@@ -15,6 +16,7 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.Register<PanelComplete>();
     registry.Register<PanelGameOver>();
     registry.Register<PanelMoreLive>();
+    registry.Register<PanelPause>();
     registry.Register<PopupVideo>();
     registry.Register<RateUs>();
 }

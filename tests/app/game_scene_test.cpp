@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "shipped_scene_fixture.h"
+
 #include "app/app_components.h"
 #include "bullets/qev_bullet_system.h"
 #include "engine/component_registry.h"
@@ -26,31 +28,7 @@
 using namespace engine;
 namespace fs = std::filesystem;
 
-namespace {
-class ShippedScenes : public ::testing::Test {
-protected:
-    ShippedScenes() : resources(ZARNOTH_ASSETS_DIR), templates(world, registry, resources), scenes(world, templates) {
-        app::RegisterAppComponents(registry);
-        sprites.LoadFolder(ZARNOTH_ASSETS_DIR);
-        world.SetResources(&resources);
-        world.SetPreferences(&prefs);
-        Random::Seed(1);
-        // The run's static state, as a fresh process has it.
-        game::GamePlayManager::state = game::PlayState::LOADING;
-        game::LoadMap::idBoss = -1;
-        game::PlayerController::isDie = false;
-    }
-    LogCapture log;
-    Preferences prefs;
-    World world;
-    ComponentRegistry registry;
-    Resources resources;
-    SpriteLibrary sprites;
-    SpriteLibraryScope spriteScope{&sprites};
-    TemplateLibrary templates;
-    SceneManager scenes;
-};
-}  // namespace
+using ShippedScenes = ShippedSceneFixture;
 
 TEST_F(ShippedScenes, GameGoesThroughLoadingIntoPlayAndTheFirstWaveFliesIn) {
     scenes.LoadScene("Game");
