@@ -6,10 +6,30 @@
 #include "bullets/qev_routine_host.h"
 #include "bullets/qev_shot_ctrl.h"
 #include "bullets/qev_timer.h"
-#include "bullets/shots/qev_linear_lock_on_shot.h"
+#include "bullets/shots/qev_circle_shot.h"
+#include "bullets/shots/qev_hole_circle_shot.h"
+#include "bullets/shots/qev_hole_circle_lock_on_shot.h"
+#include "bullets/shots/qev_homing_shot.h"
 #include "bullets/shots/qev_linear_shot.h"
-#include "bullets/shots/qev_nway_lock_on_shot.h"
+#include "bullets/shots/qev_linear_lock_on_shot.h"
 #include "bullets/shots/qev_nway_shot.h"
+#include "bullets/shots/qev_nway_lock_on_shot.h"
+#include "bullets/shots/qev_over_take_nway_shot.h"
+#include "bullets/shots/qev_over_take_nway_lock_on_shot.h"
+#include "bullets/shots/qev_random_shot.h"
+#include "bullets/shots/qev_random_lock_on_shot.h"
+#include "bullets/shots/qev_random_spiral_shot.h"
+#include "bullets/shots/qev_random_spiral_multi_shot.h"
+#include "bullets/shots/qev_sin_wave_bullet_nway_shot.h"
+#include "bullets/shots/qev_sin_wave_bullet_nway_lock_on_shot.h"
+#include "bullets/shots/qev_spiral_shot.h"
+#include "bullets/shots/qev_spiral_multi_shot.h"
+#include "bullets/shots/qev_spiral_multi_nway_shot.h"
+#include "bullets/shots/qev_spiral_nway_shot.h"
+#include "bullets/shots/qev_spread_nway_shot.h"
+#include "bullets/shots/qev_spread_nway_lock_on_shot.h"
+#include "bullets/shots/qev_waving_nway_shot.h"
+#include "bullets/shots/qev_waving_nway_lock_on_shot.h"
 #include "engine/component_registry.h"
 
 namespace game {
@@ -25,6 +45,26 @@ void RegisterBulletComponents(engine::ComponentRegistry& registry) {
     registry.Register<QevLinearLockOnShot>();
     registry.Register<QevNwayShot>();
     registry.Register<QevNwayLockOnShot>();
+    registry.Register<QevCircleShot>();
+    registry.Register<QevHoleCircleShot>();
+    registry.Register<QevHoleCircleLockOnShot>();
+    registry.Register<QevHomingShot>();
+    registry.Register<QevRandomShot>();
+    registry.Register<QevRandomLockOnShot>();
+    registry.Register<QevRandomSpiralShot>();
+    registry.Register<QevRandomSpiralMultiShot>();
+    registry.Register<QevSpiralShot>();
+    registry.Register<QevSpiralNwayShot>();
+    registry.Register<QevSpiralMultiShot>();
+    registry.Register<QevSpiralMultiNwayShot>();
+    registry.Register<QevWavingNwayShot>();
+    registry.Register<QevWavingNwayLockOnShot>();
+    registry.Register<QevSpreadNwayShot>();
+    registry.Register<QevSpreadNwayLockOnShot>();
+    registry.Register<QevSinWaveBulletNwayShot>();
+    registry.Register<QevSinWaveBulletNwayLockOnShot>();
+    registry.Register<QevOverTakeNwayShot>();
+    registry.Register<QevOverTakeNwayLockOnShot>();
 }
 
 }  // namespace game

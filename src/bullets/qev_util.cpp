@@ -30,6 +30,12 @@ float QevUtil::AlternatingAngle(int32_t index, float base, float step) {
     return base + i * step * -0.5f;
 }
 
+float QevUtil::FanAngle(int32_t way, int32_t wayNum, float centre, float step) {
+    float base = centre;
+    if (wayNum % 2 == 0) base = centre + step * -0.5f;
+    return AlternatingAngle(way, base, step);
+}
+
 float QevUtil::WrapAngle360(float a) {
     if (std::isnan(a)) return a;
     if (std::isinf(a)) return 0;

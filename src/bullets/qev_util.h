@@ -39,6 +39,9 @@ public:
 
     // Fans laid out from the middle outward: base, +step, -step, +2 step, ...
     static float AlternatingAngle(int32_t index, float base, float step);
+    // Way `way` of a fan of `wayNum` about `centre`: an even fan has no middle
+    // bullet, so it starts half a step clockwise and stays symmetric.
+    static float FanAngle(int32_t way, int32_t wayNum, float centre, float step);
     // Into [0, 360], both ends kept (360 stays 360); infinity gives 0, NaN stays NaN.
     static float WrapAngle360(float angle);
 

@@ -16,12 +16,7 @@ void QevNwayShot::Describe(engine::Schema& s) {
 
 void QevNwayShot::Shot() { StartRoutine(ShotRoutine()); }
 
-float QevNwayShot::WayAngle(int32_t way) const {
-    // An even fan has no middle bullet: shift half a step so it stays symmetric.
-    float base = CenterAngle;
-    if (WayNum % 2 == 0) base = CenterAngle + BetweenAngle * -0.5f;
-    return QevUtil::AlternatingAngle(way, base, BetweenAngle);
-}
+float QevNwayShot::WayAngle(int32_t way) const { return QevUtil::FanAngle(way, WayNum, CenterAngle, BetweenAngle); }
 
 engine::Routine QevNwayShot::ShotRoutine() {
     if (BulletNum < 1 || BulletSpeed <= 0 || WayNum < 1) {
