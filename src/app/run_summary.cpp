@@ -94,17 +94,21 @@ std::string RunSummary::Json(engine::World& world, bool timedOut) const {
                          : outcome == Result::Error    ? "error"
                                                        : "timeout";
     if (timedOut && outcome == Result::Running) result = "timeout";
-    int32_t level = 0, coins = 0, score = 0;
+    int32_t level = 0, coins = 0, score = 0, rockets = 0;
     if (game::GameManager::HasInstance()) {
         game::GameManager& gm = game::GameManager::Instance();
         level = gm.level;
         coins = gm.coin;
-        if (game::GamePlayManager* gpm = gm.gamePlayManager.Get()) score = gpm->score;
+        if (game::GamePlayManager* gpm = gm.gamePlayManager.Get()) {
+            score = gpm->score;
+            rockets = gpm->rocket;
+        }
     }
     std::string out = "{\"level\": " + std::to_string(level) + ", \"result\": \"" + result + "\"";
     out += ", \"frames\": " + std::to_string(frames());
     out += ", \"score\": " + std::to_string(score);
     out += ", \"coins\": " + std::to_string(coins);
+    out += ", \"rocket\": " + std::to_string(rockets);
     // The coin total again under the preferences' own name, with where the
     // run stood: scripted walks through the menus end on a screen, not a map.
     out += ", \"coin\": " + std::to_string(coins);

@@ -239,3 +239,61 @@ TEST(ZarnothCli, WindowShowsTheLevelCompletePanel) {
     const long frames = std::stol(s.out.substr(at + 10));
     ExpectWindowMatchesHeadless(run, frames + 30, "the level-complete panel");
 }
+
+namespace {
+// Map 1 in play: the ship paused, resumed, and a rocket fired. The rocket
+// explodes 0.3 s of real time after the click's press animation.
+constexpr const char* kPauseResumeRocket = "400 click PauseButton\n430 click Resume\n480 click RocketButton\n";
+// The ship flown up and then across into the first wave: a ram ends the run.
+constexpr const char* kRamTheWave = "600 drag 540 360 540 1400 90\n720 drag 540 1390 900 1480 40\n";
+
+std::string SummaryField(const std::string& summary, const std::string& key) {
+    const std::string tag = "\"" + key + "\": ";
+    const size_t at = summary.find(tag);
+    if (at == std::string::npos) return "";
+    const size_t end = summary.find_first_of(",}", at);
+    return summary.substr(at + tag.size(), end - at - tag.size());
+}
+}  // namespace
+
+// An input file pauses (the run ends while paused when cut there), resumes
+// and fires a rocket: the summary's rocket count is one down from the two a
+// map starts with.
+TEST(ZarnothCli, InputFilePausesResumesAndFiresARocketInMapOne) {
+    const fs::path walk = WriteTemp("pause_rocket.txt", kPauseResumeRocket);
+    const std::string run = "--headless --level 1 --invincible --summary --input '" + walk.string() + "'";
+    RunResult paused = Zarnoth(run + " --frames 420");
+    ASSERT_EQ(paused.status, 0) << paused.err;
+    EXPECT_EQ(SummaryField(paused.out, "state"), "\"PAUSE\"") << paused.out;
+    EXPECT_EQ(SummaryField(paused.out, "rocket"), "2") << paused.out;
+    RunResult done = Zarnoth(run + " --frames 600");
+    ASSERT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(SummaryField(done.out, "state"), "\"PLAY\"") << done.out;
+    EXPECT_EQ(SummaryField(done.out, "rocket"), "1") << done.out;
+    fs::remove(walk);
+}
+
+// The pause panel and a rocket's blast, in the window as headless.
+TEST(ZarnothCli, WindowShowsThePausePanelAndARocketBlast) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const fs::path walk = WriteTemp("pause_rocket_win.txt", kPauseResumeRocket);
+    const std::string run = "--level 1 --invincible --input '" + walk.string() + "'";
+    ExpectWindowMatchesHeadless(run, 425, "the pause panel");
+    ExpectWindowMatchesHeadless(run, 516, "a rocket's blast");
+    fs::remove(walk);
+}
+
+// A ram with no coins ends on the game-over panel, and with a rewarded video
+// ready on the continue offer; each pictured once it has unfolded.
+TEST(ZarnothCli, WindowShowsTheGameOverAndContinuePanels) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const fs::path walk = WriteTemp("ram_win.txt", kRamTheWave);
+    const std::string run = "--level 1 --input '" + walk.string() + "'";
+    RunResult s = Zarnoth(run + " --headless --seed 1 --summary --frames 3000");
+    ASSERT_EQ(s.status, 0) << s.err;
+    ASSERT_EQ(SummaryField(s.out, "result"), "\"gameover\"") << s.out;
+    const long frames = std::stol(SummaryField(s.out, "frames"));
+    ExpectWindowMatchesHeadless(run, frames + 40, "the game-over panel");
+    ExpectWindowMatchesHeadless(run + " --video-ready", frames + 40, "the continue panel");
+    fs::remove(walk);
+}
