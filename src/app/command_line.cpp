@@ -57,6 +57,7 @@ const char* UsageText() {
            "                      or 10 minutes of game time\n"
            "  --video-ready       the advert stand-in offers a rewarded video\n"
            "  --debug-overlay     show the latest log messages on top of the game\n"
+           "  --adverts           the advert stand-in also loads banners and interstitials\n"
            "  --help              this text\n";
 }
 
@@ -121,6 +122,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.videoReady = true;
         } else if (a == "--debug-overlay") {
             o.debugOverlay = true;
+        } else if (a == "--adverts") {
+            o.adverts = true;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

@@ -24,6 +24,7 @@ struct Options {
     bool summary = false;           // one JSON line about the run at exit
     bool videoReady = false;        // the advert stand-in has a rewarded video ready
     bool debugOverlay = false;      // the on-screen log over the first scene, in any build
+    bool adverts = false;           // the advert stand-in loads banners and interstitials
     bool help = false;
 };
 

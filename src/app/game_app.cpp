@@ -37,6 +37,11 @@
 #include "services/api.h"
 #include "shell/h_debug.h"
 #include "stage/load_map.h"
+#include "platform/file_analytics.h"
+#include "platform/local_game_services.h"
+#include "platform/platform_services.h"
+#include "platform/remote_settings.h"
+#include "platform/stand_in_ads.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -168,7 +173,16 @@ int GameApp::Run() {
         engine::SceneManager scenes(*world, templates);
         SetSceneLoader([&scenes](const std::string& name) { scenes.LoadScene(name); });
         PlayOnStart::request = PlayOnStart::Request{o.level, o.invincible};
-        game::API::standInVideoReady = o.videoReady;
+        // The platform's services: stand-ins a player can use, the same ones
+        // for every scene of the run.
+        platform::StandInAds ads(*world);
+        ads.SetLoadsSucceed(platform::AdKind::Video, o.videoReady);
+        ads.SetLoadsSucceed(platform::AdKind::Banner, o.adverts);
+        ads.SetLoadsSucceed(platform::AdKind::Interstitial, o.adverts);
+        platform::FileAnalytics analytics(platform::FileAnalytics::DefaultPath());
+        const platform::RemoteSettings remoteSettings(platform::RemoteSettings::DefaultPath());
+        platform::LocalGameServices gameServices(*world, prefs.get());
+        platform::PlatformServicesScope services({&ads, &analytics, &remoteSettings, &gameServices});
         try {
             scenes.LoadScene(scene);
         } catch (const engine::LoadError& e) {
@@ -241,7 +255,6 @@ int GameApp::Run() {
         SetSceneLoader(nullptr);
     }
     PlayOnStart::request = {std::nullopt, false};
-    game::API::standInVideoReady = false;
     // The backends let go of the world before it goes, and the world goes
     // while the sound and sprite libraries its scene uses are still here.
     window.reset();

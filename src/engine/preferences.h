@@ -67,6 +67,10 @@ public:
     const std::string& path() const { return path_; }
     // Changes still waiting to reach the file (e.g. after a failed write).
     bool hasUnsavedChanges() const { return dirtyCount_ > 0 || clearAll_; }
+    // The open file, for a service that keeps a table of its own beside
+    // `prefs` (one process owns the file, so it cannot open a second
+    // connection). None for in-memory and fallback stores.
+    sqlite3* database() const { return db_; }
 
 private:
     // A stored value of a type we do not accept: the key exists, every read

@@ -4,6 +4,8 @@
 // when another world is current, so a handle left over from an earlier world
 // (whose slots start over at the same numbers) never names a stranger.
 #include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
 #include "engine/handle.h"
 #include "engine/world.h"
 
@@ -30,6 +32,31 @@ public:
         handle_ = {};
     }
     bool Is(const T* component) const { return component && Get() == component; }
+
+    // The current one, else the first in the scene, else a new one on an
+    // object of its own named `objectName`.
+    T& GetOrMake(const char* objectName) {
+        if (T* t = Get()) return *t;
+        engine::World& world = engine::World::Current();
+        T* found = world.FindObjectOfType<T>();
+        if (!found) found = world.CreateObject(objectName)->template AddComponent<T>();
+        Set(found);
+        return *found;
+    }
+    // For a run-long service waking up: becomes the current one and outlives
+    // scene loads, or, when another one is current, destroys its own object.
+    // Whether it became the current one.
+    bool ClaimForTheRun(T* component) {
+        T* current = Get();
+        engine::GameObject& object = component->gameObject();
+        if (current && current != component) {
+            object.world().Destroy(&object);
+            return false;
+        }
+        Set(component);
+        if (!object.transform().parent()) object.world().DontDestroyOnLoad(&object);
+        return true;
+    }
 
 private:
     engine::World* world_ = nullptr;

@@ -3,6 +3,8 @@
 #include "engine/component_registry.h"
 #include "player/player_controller.h"
 #include "services/api.h"
+#include "services/game_services_control.h"
+#include "services/test_ads.h"
 #include "shell/event_dispatcher.h"
 #include "shell/game_manager.h"
 #include "shell/h_debug.h"
@@ -39,6 +41,8 @@ void RegisterShellComponents(engine::ComponentRegistry& registry) {
     registry.Register<PanelMoreLive>();
     registry.Register<API>();
     registry.Register<HDebug>();
+    registry.Register<GameServicesControl>();
+    registry.Register<TestAds>();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
+#include "platform/stand_in_ads.h"
 #include "services/api.h"
 #include "shell/event_shortcuts.h"
 #include "shell_fixture.h"
@@ -120,8 +121,17 @@ TEST_F(GamePlayManagerTest, GameOverOffersAContinueWithAVideoOrFiveHundredCoins)
     };
     for (const Case& c : {Case{499, false, false}, Case{500, false, true}, Case{0, true, true}}) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins, video " << c.video);
+        if (c.video) {
+            // The facade's own advert stand-in loads a video this time.
+            game::API& api = game::API::Ins();
+            Frames(1);
+            ASSERT_NE(api.standInAds(), nullptr);
+            api.standInAds()->SetLoadsSucceed(platform::AdKind::Video, true);
+            api.RequestRewardBasedVideo();
+            Frames(1);
+            ASSERT_TRUE(api.IsRewardVideoAvailable());
+        }
         EnterPlay();
-        game::API::Ins().SetRewardVideoReady(c.video);
         gm().coin = c.coins;
         gpm().ChangeState(PlayState::GAMEOVER);
         EXPECT_EQ(GamePlayManager::state, PlayState::GAMEOVER);

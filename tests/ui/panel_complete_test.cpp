@@ -7,6 +7,7 @@
 
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
+#include "platform/stand_in_ads.h"
 #include "services/api.h"
 #include "shell/event_shortcuts.h"
 #include "shell/screens/select_level_manager.h"
@@ -85,6 +86,15 @@ protected:
     }
     bool open() const { return root->activeInHierarchy(); }
     void Tap(engine::UiButton* b) { ASSERT_TRUE(b->Click()); }
+    // The facade's own advert stand-in, with a rewarded video loaded.
+    platform::StandInAds& VideoReady() {
+        Frames(1);  // the facade starts and asks for its first video
+        platform::StandInAds* ads = api->standInAds();
+        ads->SetLoadsSucceed(platform::AdKind::Video, true);
+        api->RequestRewardBasedVideo();
+        Frames(1);
+        return *ads;
+    }
 
     engine::GameObject* root = nullptr;
     PanelComplete* panel = nullptr;
@@ -102,6 +112,12 @@ protected:
 };
 
 TEST_F(PanelCompleteTest, OpeningPaysHalfTheScoreKeepsTheBestAndUnlocksTheNextLevel) {
+    const bool development = engine::Log::IsDevelopmentBuild();
+    engine::Log::SetDevelopmentBuild(true);
+    struct Restore {
+        bool was;
+        ~Restore() { engine::Log::SetDevelopmentBuild(was); }
+    } restore{development};
     struct Case {
         int32_t score;
         int32_t storedHigh;
@@ -134,7 +150,7 @@ TEST_F(PanelCompleteTest, OpeningPaysHalfTheScoreKeepsTheBestAndUnlocksTheNextLe
         EXPECT_EQ(high->text(), std::to_string(c.expectedHigh));
         EXPECT_EQ(prefs.GetInt("max"), c.expectedMax);
         EXPECT_EQ(disables, disablesBefore + 1);
-        EXPECT_TRUE(log.Contains("[Analytics] Level Pass=3"));
+        EXPECT_TRUE(log.Contains("[Analytics] Level Pass=3"));  // development builds echo analytics
 
         // Shown again while up: no second payment.
         ComponentExtensions::Show(panel, 0);
@@ -229,17 +245,19 @@ TEST_F(PanelCompleteTest, TheVideoOfferDoublesTheRewardOncePerOpening) {
     EXPECT_FALSE(x2Mark->activeSelf());
     ComponentExtensions::Hide(panel);
 
-    api->SetRewardVideoReady(true);
-    for (API::VideoOutcome outcome : {API::VideoOutcome::Closed, API::VideoOutcome::Rewarded}) {
-        const bool rewarded = outcome == API::VideoOutcome::Rewarded;
+    platform::StandInAds& ads = VideoReady();
+    for (const bool rewarded : {false, true}) {
         SCOPED_TRACE(rewarded);
-        api->SetRewardVideoOutcome(outcome);
+        // Watched to the end, the video rewards at once; closed early, never.
+        ads.SetCountdownSeconds(rewarded ? 0 : 60);
         Open(7);
         const int paid = gm().coin;
         EXPECT_TRUE(x2->interactable());
         EXPECT_TRUE(x2Mark->activeSelf());
         Tap(x2);
         Tap(x2);
+        Frames(2);
+        ads.CloseAdvert();
         Frames(5);
         EXPECT_EQ(gm().coin, paid + (rewarded ? 3 : 0));
         EXPECT_EQ(coins->text(), rewarded ? "6" : "3");
@@ -253,8 +271,7 @@ TEST_F(PanelCompleteTest, TheVideoOfferDoublesTheRewardOncePerOpening) {
 }
 
 TEST_F(PanelCompleteTest, AVideoRewardArrivingAfterTheOfferClosedPaysOnlyForTheFreeCoinsPopup) {
-    api->SetRewardVideoReady(true);
-    api->SetRewardVideoOutcome(API::VideoOutcome::Manual);
+    VideoReady();
     Open(8);
     const int paid = gm().coin;
     Tap(x2);
