@@ -19,6 +19,7 @@
 #include "engine/time.h"
 #include "engine/ui_button.h"
 #include "player/rocket.h"
+#include "platform/stand_in_ads.h"
 #include "services/api.h"
 #include "shell/game_manager.h"
 #include "shell/screen_id.h"
@@ -182,7 +183,9 @@ TEST_F(InPlay, ContinueForCoinsCountsDownCostsFiveHundredAndBringsTheShipBack) {
     // With 499 coins the offer still opens for a video only.
     for (int i = 0; i < 900 && ship().shieldUp(); ++i) Frames(1);
     gm().ChangeCoin(499);
-    API::Ins().SetRewardVideoReady(true);
+    API::Ins().standInAds()->SetLoadsSucceed(platform::AdKind::Video, true);
+    API::Ins().RequestRewardBasedVideo();
+    Frames(1);
     HitShip();
     ASSERT_TRUE(Shown(moreLive()));
     EXPECT_FALSE(moreLive().btnBuyCoin.Get()->interactable());
@@ -197,16 +200,17 @@ TEST_F(InPlay, VideoContinueBringsTheShipBackForFree) {
     ASSERT_TRUE(moreLive().btnVideo.Get()->interactable());
 
     // Closed before the reward: the offer stays as it was.
-    API::Ins().SetRewardVideoOutcome(API::VideoOutcome::Closed);
     Click("Video");
+    Click("AdvertClose");
     Frames(5);
     EXPECT_TRUE(Shown(moreLive()));
     EXPECT_EQ(GamePlayManager::state, PlayState::GAMEOVER);
 
-    API::Ins().SetRewardVideoReady(true);
-    API::Ins().SetRewardVideoOutcome(API::VideoOutcome::Rewarded);
+    // Watched to the end (a short countdown here), then closed.
+    API::Ins().standInAds()->SetCountdownSeconds(0);
     Click("Video");
     Frames(5);
+    Click("AdvertClose");
     EXPECT_FALSE(Shown(moreLive()));
     EXPECT_EQ(GamePlayManager::state, PlayState::PLAY);
     EXPECT_FALSE(PlayerController::isDie);
