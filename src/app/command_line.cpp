@@ -1,34 +1,31 @@
 #include "app/command_line.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <system_error>
 
 namespace app {
 namespace {
 
-bool ParseWhole(const std::string& s, long long& out) {
+// Every number on the line is read the same way: the whole argument, digits
+// (and for seconds a fraction or exponent) only, no blanks, no sign but a
+// leading '-' where the type can hold one. A parser that skips blanks lets
+// " -1" wrap round an unsigned type.
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
     if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
 }
 
-bool ParseUnsigned(const std::string& s, uint64_t& out) {
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtoull(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
+bool ParseWhole(const std::string& s, long long& out) { return ParseNumber(s, out); }
+
+bool ParseUnsigned(const std::string& s, uint64_t& out) { return ParseNumber(s, out); }
 
 bool ParseSeconds(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    double d = std::strtod(s.c_str(), &end);
-    if (errno != 0 || !end || *end != '\0' || !std::isfinite(d)) return false;
+    double d = 0;
+    if (!ParseNumber(s, d) || !std::isfinite(d)) return false;
     out = float(d);
     return true;
 }
@@ -54,7 +51,9 @@ const char* UsageText() {
            "                      hostile items (this run only, never stored)\n"
            "  --summary           print one JSON line about the run at exit (headless); without\n"
            "                      --frames it runs until the level is won, lost or fails to load,\n"
-           "                      or 10 minutes of game time\n"
+           "                      or 10 minutes of game time; its frame-time median and p99\n"
+           "                      come from a fixed-size histogram of 2% buckets, within 1%\n"
+           "                      of the exact nearest-rank values\n"
            "  --video-ready       the advert stand-in offers a rewarded video\n"
            "  --debug-overlay     show the latest log messages on top of the game\n"
            "  --adverts           the advert stand-in also loads banners and interstitials\n"

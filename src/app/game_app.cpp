@@ -47,18 +47,37 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
-void Say(const std::string& line) { std::fprintf(stderr, "zarnoth: %s\n", line.c_str()); }
+void Say(const std::string& line) { std::fprintf(stderr, "zarnoth: %s\n", engine::EscapeControl(line).c_str()); }
+
+// Outside paths may loop, be too long or sit behind a folder we may not
+// enter: each of those reads as "not there", never as an exception.
+bool IsDirectory(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+bool IsRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// The line goes out whole or the run failed: a closed or full standard output
+// must not pass for a written summary.
+bool PrintLine(const std::string& line) {
+    bool ok = std::fputs(line.c_str(), stdout) >= 0 && std::fputc('\n', stdout) != EOF;
+    ok = std::fflush(stdout) == 0 && ok;
+    return ok && !std::ferror(stdout);
+}
 }  // namespace
 
 std::string GameApp::DefaultAssetsDir() {
 #ifdef ZARNOTH_ASSETS_DIR
-    if (fs::is_directory(ZARNOTH_ASSETS_DIR)) return ZARNOTH_ASSETS_DIR;
+    if (IsDirectory(ZARNOTH_ASSETS_DIR)) return ZARNOTH_ASSETS_DIR;
 #endif
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         fs::path installed = exe.parent_path().parent_path() / "share" / "zarnoth" / "assets";
-        if (fs::is_directory(installed)) return installed.string();
+        if (IsDirectory(installed)) return installed.string();
     }
     return "assets";
 }
@@ -66,12 +85,12 @@ std::string GameApp::DefaultAssetsDir() {
 int GameApp::Run() {
     const Options& o = options_;
     std::string assets = o.assets.empty() ? DefaultAssetsDir() : o.assets;
-    if (!fs::is_directory(assets)) {
+    if (!IsDirectory(assets)) {
         Say("no assets folder at '" + assets + "'");
         return kExitBadCommandLine;
     }
     std::string scene = o.scene.empty() ? kDefaultScene : o.scene;
-    if (!engine::Resources::IsSafeName(scene) || !fs::is_regular_file(fs::path(assets) / "scenes" / (scene + ".json"))) {
+    if (!engine::Resources::IsSafeName(scene) || !IsRegularFile(fs::path(assets) / "scenes" / (scene + ".json"))) {
         Say("no scene '" + scene + "' in " + (fs::path(assets) / "scenes").string());
         return kExitBadCommandLine;
     }
@@ -250,8 +269,18 @@ int GameApp::Run() {
                 status = kExitFailure;
             }
         }
-        if (o.summary) std::printf("%s\n", summary.Json(*world, !decided).c_str());
+        if (o.summary && !PrintLine(summary.Json(*world, !decided))) {
+            Say("could not write the summary to standard output");
+            status = kExitFailure;
+        }
         prefs->Save();
+        // The last save is the run's progress: if it did not reach the file,
+        // say so rather than end as if it had.
+        if (prefs->hasUnsavedChanges()) {
+            Say("could not save the preferences to '" + prefs->path() + "': " + prefs->UnsavedSummary() +
+                " not saved");
+            status = kExitFailure;
+        }
         SetSceneLoader(nullptr);
     }
     PlayOnStart::request = {std::nullopt, false};

@@ -3,11 +3,12 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "engine/log.h"
 
 int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "zarnoth: %s\n", parsed.error.c_str());
+        std::fprintf(stderr, "zarnoth: %s\n", engine::EscapeControl(parsed.error).c_str());
         return app::kExitBadCommandLine;
     }
     if (parsed.options.help) {

@@ -18,13 +18,6 @@ namespace {
 
 game::LoadMap* StageRunner(engine::World& world) { return world.FindObjectOfType<game::LoadMap>(); }
 
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t rank = size_t(std::ceil(p * double(values.size()))) - (p > 0 ? 1 : 0);
-    return values[std::min(rank, values.size() - 1)];
-}
-
 std::string Number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", v);
@@ -55,7 +48,7 @@ const char* StateName(game::PlayState s) {
 }  // namespace
 
 void RunSummary::Record(engine::World& world, double seconds) {
-    frameSeconds_.push_back(seconds);
+    frameTimes_.Add(seconds);
     if (auto* bullets = game::QevBulletSystem::InstanceIfAny())
         peakBullets_ = std::max(peakBullets_, bullets->flyingCount());
     peakWave_ = std::max(peakWave_, std::min(game::LoadMap::currentWave, game::LoadMap::countWave));
@@ -117,8 +110,8 @@ std::string RunSummary::Json(engine::World& world, bool timedOut) const {
     out += ", \"waves\": " + std::to_string(peakWave_);
     out += ", \"boss_killed\": " + std::string(bossKilled_ ? "true" : "false");
     out += ", \"peak_bullets\": " + std::to_string(peakBullets_);
-    out += ", \"sim_ms_median\": " + Number(Percentile(frameSeconds_, 0.5) * 1000);
-    out += ", \"sim_ms_p99\": " + Number(Percentile(frameSeconds_, 0.99) * 1000);
+    out += ", \"sim_ms_median\": " + Number(frameTimes_.Percentile(0.5) * 1000);
+    out += ", \"sim_ms_p99\": " + Number(frameTimes_.Percentile(0.99) * 1000);
     out += "}";
     return out;
 }

@@ -5,7 +5,8 @@
 // game itself never sees them.
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "app/frame_time_histogram.h"
 
 namespace engine {
 class World;
@@ -26,11 +27,11 @@ public:
     // The JSON line. `timedOut`: the frame budget ran out first.
     std::string Json(engine::World& world, bool timedOut) const;
 
-    long frames() const { return long(frameSeconds_.size()); }
+    long frames() const { return long(frameTimes_.count()); }
     size_t peakBullets() const { return peakBullets_; }
 
 private:
-    std::vector<double> frameSeconds_;
+    FrameTimeHistogram frameTimes_;  // fixed size, however long the run
     size_t peakBullets_ = 0;
     int32_t peakWave_ = 0;
     bool bossSeen_ = false;

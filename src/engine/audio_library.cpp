@@ -15,8 +15,12 @@ int AudioLibrary::LoadFolder(const std::filesystem::path& assetsDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return 0;
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
+    // Stepping with an error code: the throwing increment would abort the
+    // game on a folder that turns unreadable half-way.
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (it->is_regular_file(fileError) && it->path().extension() == ".json") files.push_back(it->path());
+    }
     std::sort(files.begin(), files.end());
     int loaded = 0;
     for (const auto& file : files) {

@@ -31,15 +31,50 @@ const char* Prefix(LogType t) {
 }
 }  // namespace
 
+std::string EscapeControl(std::string_view text) {
+    auto needs = [&](size_t i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return 1;
+        // The C1 controls as UTF-8 (U+0080..U+009F): some terminals act on them too.
+        if (c == 0xC2 && i + 1 < text.size()) {
+            unsigned char d = static_cast<unsigned char>(text[i + 1]);
+            if (d >= 0x80 && d <= 0x9F) return 2;
+        }
+        return 0;
+    };
+    size_t i = 0;
+    while (i < text.size() && needs(i) == 0) ++i;
+    if (i == text.size()) return std::string(text);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out(text.substr(0, i));
+    while (i < text.size()) {
+        int n = needs(i);
+        if (n == 0) {
+            out += text[i++];
+            continue;
+        }
+        for (int k = 0; k < n; ++k, ++i) {
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 void Log::Info(std::string_view m) { Write(LogType::Log, m); }
 void Log::Warning(std::string_view m) { Write(LogType::Warning, m); }
 void Log::Error(std::string_view m) { Write(LogType::Error, m); }
 
 void Log::Write(LogType type, std::string_view message, std::string_view detail) {
     LogState& s = State();
-    if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", Prefix(type), int(message.size()), message.data());
+    // Messages quote outside text (file, scene and script names, script
+    // lines); a terminal must not act on what they carry.
+    std::string shown = EscapeControl(message);
+    if (s.echo) std::fprintf(stderr, "[%s] %s\n", Prefix(type), shown.c_str());
     if (s.listeners.empty()) return;
-    LogMessage msg{std::string(message), std::string(detail), type};
+    LogMessage msg{std::move(shown), EscapeControl(detail), type};
     // A listener may add or remove listeners; post over a copy.
     auto snapshot = s.listeners;
     for (auto& [id, fn] : snapshot) fn(msg);

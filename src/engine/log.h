@@ -37,6 +37,10 @@ public:
     static void SetEcho(bool on);
 };
 
+// `text` with every control character (C0, DEL and the C1 range written as
+// UTF-8) spelt as \xNN, for showing outside text in a message or a terminal.
+std::string EscapeControl(std::string_view text);
+
 // Captures every message while alive; handy in tests.
 class LogCapture {
 public:

@@ -12,6 +12,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -144,7 +145,19 @@ Preferences::OpenResult Preferences::TryOpen(std::string& why) {
         return Classify(rc);
     };
 
+    // Only a regular file (or none yet) can be a store. Anything else (a
+    // device, a folder, a pipe, a path that loops) is refused before the
+    // library sees it, which would leave a journal beside it.
     std::error_code ec;
+    fs::file_status status = fs::status(path_, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        why = ec.message();
+        return OpenResult::Failed;
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        why = "not a regular file";
+        return OpenResult::Failed;
+    }
     if (fs::path parent = fs::path(path_).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
 
     // Garbage is turned away before the library sees it: on a failed open it
@@ -212,6 +225,22 @@ Preferences::OpenResult Preferences::TryOpen(std::string& why) {
     if (rc != SQLITE_OK) return fail(rc);
     if (shape.columns != 0 && (shape.columns != 2 || !shape.key || !shape.value)) {
         why = "the prefs table has an unexpected shape";
+        return OpenResult::Corrupt;
+    }
+    // We never make triggers or views. One found here was made by hand, and
+    // a trigger would run at our writes (one that deletes rows would wipe the
+    // progress at every save): the file is not ours to write to.
+    int foreign = 0;
+    rc = sqlite3_exec(
+        db_, "SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')",
+        [](void* out, int n, char** values, char**) {
+            if (n > 0 && values[0]) *static_cast<int*>(out) = std::atoi(values[0]);
+            return 0;
+        },
+        &foreign, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (foreign != 0) {
+        why = "the store carries triggers or views";
         return OpenResult::Corrupt;
     }
 
@@ -401,6 +430,24 @@ void Preferences::DeleteAll() {
 }
 
 // --- writing -----------------------------------------------------------------
+
+std::string Preferences::UnsavedSummary() const {
+    // Keys only: values are never logged.
+    constexpr size_t kNamed = 8;
+    std::vector<const std::string*> keys;
+    for (const auto& [key, e] : entries_)
+        if (e.dirty) keys.push_back(&key);
+    std::string out;
+    if (clearAll_) out = "deleting every key";
+    if (!keys.empty()) {
+        if (!out.empty()) out += " and ";
+        out += std::to_string(keys.size()) + (keys.size() == 1 ? " change (" : " changes (");
+        for (size_t i = 0; i < keys.size() && i < kNamed; ++i) out += (i ? ", " : "") + Quote(*keys[i]);
+        if (keys.size() > kNamed) out += ", and " + std::to_string(keys.size() - kNamed) + " more";
+        out += ")";
+    }
+    return out.empty() ? "nothing" : out;
+}
 
 void Preferences::EndFrame() {
     if (hasUnsavedChanges()) Flush();

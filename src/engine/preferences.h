@@ -71,6 +71,9 @@ public:
     // `prefs` (one process owns the file, so it cannot open a second
     // connection). None for in-memory and fallback stores.
     sqlite3* database() const { return db_; }
+    // Those changes in a few words for a message, naming keys but never
+    // values: "2 changes ('coin', 'level')".
+    std::string UnsavedSummary() const;
 
 private:
     // A stored value of a type we do not accept: the key exists, every read

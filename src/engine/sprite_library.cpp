@@ -424,8 +424,10 @@ int SpriteLibrary::LoadFolder(const std::filesystem::path& assetsDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return 0;
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.path().extension() == ".json") files.push_back(e.path());
+    // Stepping with an error code: the throwing increment would abort the
+    // game on a folder that turns unreadable half-way.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());
     int loaded = 0;
     for (const auto& f : files) {

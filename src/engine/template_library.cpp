@@ -4,6 +4,8 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/sprite_library.h"
+#include "engine/sprite_renderer.h"
 
 namespace engine {
 
@@ -72,7 +74,26 @@ GameObject* TemplateLibrary::LoadText(const std::string& name, std::string_view 
     Unload(name);  // replacing an earlier one
     cache_[name] = root->handle();
     loadOrder_.push_back(name);
+    WarnOfMissingSprites(*root, fileName);
     return root;
+}
+
+void TemplateLibrary::WarnOfMissingSprites(const GameObject& root, const std::string& fileName) {
+    // A sprite the library does not have draws nothing at all: say so once,
+    // when the template loads, rather than leave an invisible object.
+    const SpriteLibrary* library = SpriteLibrary::active();
+    if (!library) return;
+    std::vector<SpriteRenderer*> renderers;
+    root.GetComponentsInChildren(renderers, true);
+    std::vector<std::string> named;
+    for (const SpriteRenderer* r : renderers) {
+        const std::string& sprite = r->sprite();
+        if (sprite.empty() || library->Find(sprite) || std::find(named.begin(), named.end(), sprite) != named.end())
+            continue;
+        named.push_back(sprite);
+        Log::Warning(fileName + ": sprite \"" + sprite + "\" not found (sprites/" + sprite +
+                     ".json); the object is drawn without it");
+    }
 }
 
 GameObject* TemplateLibrary::Instantiate(std::string_view name, GameObject* parent, std::optional<Pose> pose,

@@ -53,6 +53,7 @@ public:
 private:
     GameObject* Cached(std::string_view name);
     GameObject* LoadText(const std::string& name, std::string_view text, const std::string& fileName);
+    static void WarnOfMissingSprites(const GameObject& root, const std::string& fileName);
 
     struct InProgress {
         std::string name;

@@ -185,8 +185,14 @@ std::vector<std::shared_ptr<const PathData>> PathData::LoadFolder(const engine::
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw engine::LoadError(name + "/: path folder not found");
     std::vector<std::string> stems;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") stems.push_back(entry.path().stem().string());
+    // Stepping with error codes: a throwing call would abort the game on an
+    // odd folder instead of naming it.
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (it->is_regular_file(fileError) && it->path().extension() == ".json")
+            stems.push_back(it->path().stem().string());
+    }
+    if (ec) throw engine::LoadError(name + "/: path folder cannot be read (" + ec.message() + ")");
     // Directory order is the file system's; file-name order keeps loads repeatable.
     std::sort(stems.begin(), stems.end());
     std::vector<std::shared_ptr<const PathData>> out;

@@ -45,3 +45,22 @@ TEST(CommandLine, BadLinesSayWhyOnOneLine) {
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
     }
 }
+
+// Every numeric flag reads its whole argument the same strict way: a blank on
+// either side, a plus sign or trailing junk is refused, so " -1" can no more
+// wrap round the unsigned seed than "-1" can.
+TEST(CommandLine, NumbersAreReadWholeTheSameWayForEveryFlag) {
+    for (const char* flag : {"--frames", "--seed", "--dt", "--level"}) {
+        for (const char* bad : {" 3", "3 ", "\t3", "3\n", "+3", " -1", "-1 ", "3x", "0x3", "", "3 4"}) {
+            auto r = ParseCommandLine({flag, bad});
+            EXPECT_FALSE(r.ok()) << flag << " '" << bad << "'";
+            EXPECT_NE(r.error.find(flag), std::string::npos) << r.error;
+        }
+        auto good = ParseCommandLine({flag, "3"});
+        EXPECT_TRUE(good.ok()) << flag << ": " << good.error;
+    }
+    EXPECT_EQ(ParseCommandLine({"--seed", "18446744073709551615"}).options.seed, UINT64_MAX);
+    EXPECT_FALSE(ParseCommandLine({"--seed", "18446744073709551616"}).ok());
+    EXPECT_EQ(ParseCommandLine({"--dt", "5e-2"}).options.dt, 0.05f);
+    EXPECT_FALSE(ParseCommandLine({"--dt", "inf"}).ok());
+}

@@ -2,6 +2,7 @@
 // headless and, when a display is there, in the window.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -297,3 +298,117 @@ TEST(ZarnothCli, WindowShowsTheGameOverAndContinuePanels) {
     ExpectWindowMatchesHeadless(run + " --video-ready", frames + 40, "the continue panel");
     fs::remove(walk);
 }
+
+namespace {
+// True when stderr holds exactly one line.
+bool OneLine(const std::string& err) { return !err.empty() && err.find('\n') == err.size() - 1; }
+}  // namespace
+
+// Odd paths on the command line are bad command lines, never a crash: a
+// symlink loop, a name too long for the file system, a folder we may not
+// enter, a scene name past the file system's limit.
+TEST(ZarnothCli, OddPathsAreBadCommandLines) {
+    fs::path dir = fs::temp_directory_path() / ("zarnoth_odd_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "locked" / "assets");
+    fs::create_symlink(dir / "loop", dir / "loop");
+    fs::permissions(dir / "locked", fs::perms::none);
+    const bool root = ::geteuid() == 0;  // permissions do not stop root
+    const struct {
+        std::string args;
+        bool skip;
+    } cases[] = {
+        {"--assets '" + (dir / "loop").string() + "'", false},
+        {"--assets '" + (dir / "loop" / "scenes").string() + "'", false},
+        {"--assets '" + (dir / std::string(300, 'n')).string() + "'", false},
+        {"--assets '" + (dir / "locked" / "assets").string() + "'", root},
+        {"--scene " + std::string(256, 's'), false},
+        {"--scene " + std::string(4000, 's'), false},
+        {"--scene " + std::string(255, 's') + "/x", false},
+    };
+    for (const auto& c : cases) {
+        if (c.skip) continue;
+        RunResult r = Zarnoth("--headless --frames 1 " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args.substr(0, 80) << ": " << r.err;
+        EXPECT_TRUE(OneLine(r.err)) << r.err;
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    fs::remove_all(dir);
+}
+
+// Runs a shell line with zarnoth's stderr captured; the line's own
+// redirections of stdout stand.
+RunResult ShellRun(const std::string& line) {
+    fs::path errFile = fs::temp_directory_path() / ("zarnoth_shell_err_" + std::to_string(::getpid()) + ".txt");
+    const std::string cmd = "sh -c \"" + line + "\" 2>'" + errFile.string() + "'";
+    int raw = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (FILE* f = std::fopen(errFile.c_str(), "r")) {
+        char buf[4096];
+        while (size_t n = std::fread(buf, 1, sizeof buf, f)) r.err.append(buf, n);
+        std::fclose(f);
+    }
+    fs::remove(errFile);
+    return r;
+}
+
+// A write that fails is a failed run, said in one line naming what was not
+// written: the screenshot, the summary, the last save of the preferences.
+TEST(ZarnothCli, FailedWritesAreFailures) {
+    if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string bin = "'" + std::string(ZARNOTH_BINARY) + "' --headless --frames 3 ";
+    const struct {
+        std::string line;
+        const char* says;
+    } cases[] = {
+        {bin + "--screenshot /dev/full", "screenshot '/dev/full'"},
+        {bin + "--summary >/dev/full", "summary"},
+        {bin + "--summary >&-", "summary"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = ShellRun(c.line);
+        EXPECT_EQ(r.status, 1) << c.line << ": " << r.err;
+        EXPECT_TRUE(OneLine(r.err)) << c.line << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.line << ": " << r.err;
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a failed write replaced the device";
+
+    // The file-size limit stands in for a full disk once the store exists: the
+    // game's writes fail while it plays (one warning), and the exit says what
+    // the last save lost.
+    fs::path store = fs::temp_directory_path() / ("zarnoth_full_" + std::to_string(::getpid()) + ".sqlite");
+    fs::remove(store);
+    ASSERT_EQ(Zarnoth("--headless --frames 3 --prefs '" + store.string() + "'").status, 0);
+    RunResult r = ShellRun("trap '' XFSZ; ulimit -f 1; " + bin + "--prefs '" + store.string() + "'");
+    EXPECT_EQ(r.status, 1) << r.err;
+    ASSERT_FALSE(r.err.empty());
+    const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+    EXPECT_NE(last.find(store.string()), std::string::npos) << r.err;
+    EXPECT_NE(last.find("'coin'"), std::string::npos) << r.err;
+    EXPECT_NE(last.find("not saved"), std::string::npos) << r.err;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store.string() + suffix);
+}
+
+// Outside text in a message reaches the terminal escaped: a scene name, an
+// unknown option, and a line of a stage script.
+TEST(ZarnothCli, ControlCharactersAreEscapedInMessages) {
+    TempAssets assets({"tile=One\nbonus=0,0\n[0,3,\033[2J3,4,0,1,1]\n"});
+    const struct {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"--headless --scene 'x\033]0;t\007y'", 2},
+        {"'--fly\033[2J'", 2},
+        {"--headless --frames 300 --level 1 " + assets.arg(), -1},
+    };
+    for (const auto& c : cases) {
+        RunResult r = Zarnoth(c.args);
+        if (c.status >= 0) {
+            EXPECT_EQ(r.status, c.status) << r.err;
+            EXPECT_TRUE(OneLine(r.err)) << r.err;
+        }
+        EXPECT_EQ(r.err.find('\033'), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.find("\\x1b") != std::string::npos || r.err.find("\\x1B") != std::string::npos) << r.err;
+    }
+    }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +305,18 @@ void MakeBadFreeList(const fs::path& file) {
     std::copy(std::begin(trunk), std::end(trunk), bytes.begin() + 32);
     WriteBytes(file, bytes);
 }
+
+// Hand-made schema objects: a trigger that empties the table at every write
+// would wipe the progress at each save; a view is no less foreign.
+void MakeWipingTrigger(const fs::path& file) {
+    MakeSmallStore(file);
+    RawExec(file, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+}
+
+void MakeView(const fs::path& file) {
+    MakeSmallStore(file);
+    RawExec(file, "CREATE VIEW peek AS SELECT key FROM prefs;");
+}
 }  // namespace
 
 TEST_F(PreferencesTest, CorruptStoreIsMovedAsideAndDefaultsApply) {
@@ -311,6 +325,8 @@ TEST_F(PreferencesTest, CorruptStoreIsMovedAsideAndDefaultsApply) {
         {"wrong table shape", MakeWrongShape},
         {"damaged pages", MakeDamagedPages},
         {"failed check", MakeBadFreeList},
+        {"trigger on the table", MakeWipingTrigger},
+        {"view on the table", MakeView},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,6 +501,61 @@ TEST_F(PreferencesTest, FailedWritesStayInMemoryAndAreRetried) {
     Preferences p(file.string());
     EXPECT_EQ(p.GetString("big"), big);
     EXPECT_EQ(p.GetInt("small"), 2);
+}
+
+// A path that is no regular file cannot hold a store: the run keeps its
+// preferences in memory, says so, and leaves nothing beside the path.
+TEST_F(PreferencesTest, NonRegularPathCreatesNothing) {
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directory_symlink(dir / "folder", dir / "link");
+    fs::create_symlink(dir / "loop", dir / "loop");
+    const std::vector<std::string> before = Listing();
+    for (const fs::path& path : {dir / "folder", dir / "pipe", dir / "link", dir / "loop", fs::path("/dev/null")}) {
+        SCOPED_TRACE(path.string());
+        {
+            LogCapture log;
+            Preferences p(path.string());
+            EXPECT_FALSE(p.persistent());
+            EXPECT_TRUE(log.Contains("keeping preferences in memory only"));
+            p.SetInt("coin", 5);
+            p.Save();
+            EXPECT_EQ(p.GetInt("coin"), 5);
+        }
+        EXPECT_EQ(Listing(), before);
+        EXPECT_TRUE(fs::is_empty(dir / "folder"));
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(path.string() + suffix));
+    }
+}
+
+// The last save's failure can be told in one line: which keys, never values.
+TEST_F(PreferencesTest, UnsavedChangesNameTheirKeysOnly) {
+    int status = InChild([&] {
+        Preferences p(file.string());
+        if (!p.persistent()) _exit(10);
+        p.SetInt("coin", 1);
+        p.Save();
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit tight{0, 0};
+        getrlimit(RLIMIT_FSIZE, &tight);
+        tight.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        LogCapture log;
+        p.SetInt("coin", 987654);
+        p.SetString("name", "secret-value");
+        p.Save();
+        if (!p.hasUnsavedChanges()) _exit(11);
+        const std::string said = p.UnsavedSummary();
+        if (said != "2 changes ('coin', 'name')") {
+            std::fprintf(stderr, "%s\n", said.c_str());
+            _exit(12);
+        }
+        _exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Preferences memory;
+    EXPECT_EQ(memory.UnsavedSummary(), "nothing");
 }
 
 TEST_F(PreferencesTest, DefaultPathPrefersTheDataHomeVariable) {

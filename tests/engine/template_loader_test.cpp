@@ -5,6 +5,7 @@
 #include "engine/engine_components.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/sprite_library.h"
 #include "engine/template_library.h"
 #include "engine/template_loader.h"
 #include "engine/world.h"
@@ -344,3 +345,37 @@ TEST(TemplateLoaderRegistry, EngineComponentsRoundTripThroughTheirSettings) {
 }
 
 }  // namespace
+
+// A template naming a sprite the library lacks would load an invisible
+// object in silence: one warning per missing sprite, naming the template and
+// the sprite, when the template loads (not at every copy).
+TEST(TemplateLibrarySprites, AMissingSpriteIsOneWarningNamingTemplateAndSprite) {
+    World world;
+    ComponentRegistry registry;
+    RegisterEngineComponents(registry);
+    Resources resources{kAssets};
+    TemplateLibrary library{world, registry, resources};
+    SpriteLibrary sprites;
+    sprites.LoadText("ship", R"({"size": [1, 1], "shapes": [{"circle": [0, 0], "radius": 0.5}]})", "sprites/ship.json");
+    SpriteLibraryScope scope(&sprites);
+
+    LogCapture log;
+    library.AddFromText("Hero", R"({"name": "Hero",
+        "components": [{"type": "SpriteRenderer", "sprite": "ship"}],
+        "children": [{"name": "Wing", "components": [{"type": "SpriteRenderer", "sprite": "wing"}]},
+                     {"name": "Wing2", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "wing"}]},
+                     {"name": "Glow", "components": [{"type": "SpriteRenderer", "sprite": "glow"}]},
+                     {"name": "Plain", "components": [{"type": "SpriteRenderer"}]}]})");
+    ASSERT_EQ(log.Count(LogType::Warning), 2);
+    const std::string& first = log.messages()[0].message;
+    EXPECT_NE(first.find("templates/Hero.json"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"wing\""), std::string::npos) << first;
+    EXPECT_TRUE(log.Contains("\"glow\""));
+    EXPECT_FALSE(log.Contains("\"ship\""));
+
+    log.Clear();
+    GameObject* copy = library.Instantiate("Hero");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(library.Load("Hero"), library.Load("Hero"));
+    EXPECT_EQ(log.Count(LogType::Warning), 0);
+}

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "platform/png_file.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -18,8 +19,6 @@
 #endif
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -364,11 +363,7 @@ bool SoftwareRasterizer::SavePng(const std::string& path, std::string& error) co
         error = path + ": nothing to write (the image is empty)";
         return false;
     }
-    if (stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) == 0) {
-        error = path + ": cannot be written";
-        return false;
-    }
-    return true;
+    return PngFile::Write(path, width_, height_, pixels_.data(), error);
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <functional>
 
 #include "engine/log.h"
+#include "platform/png_file.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {
@@ -417,8 +417,9 @@ bool SdlRenderer::Screenshot(const std::string& path) {
         engine::Log::Warning("no screenshot: nothing has been presented yet");
         return false;
     }
-    if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) == 0) {
-        engine::Log::Warning("no screenshot: " + path + " could not be written");
+    std::string error;
+    if (!PngFile::Write(path, w, h, rgba.data(), error)) {
+        engine::Log::Warning("no screenshot: " + error);
         return false;
     }
     return true;
