@@ -300,6 +300,14 @@ TEST(ZarnothCli, WindowShowsTheGameOverAndContinuePanels) {
 }
 
 namespace {
+// The last line of a stderr text (without its line end).
+std::string LastLine(const std::string& err) {
+    std::string text = err;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    const size_t at = text.rfind('\n');
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
 // True when stderr holds exactly one line.
 bool OneLine(const std::string& err) { return !err.empty() && err.find('\n') == err.size() - 1; }
 }  // namespace
@@ -369,8 +377,11 @@ TEST(ZarnothCli, FailedWritesAreFailures) {
     for (const auto& c : cases) {
         RunResult r = ShellRun(c.line);
         EXPECT_EQ(r.status, 1) << c.line << ": " << r.err;
-        EXPECT_TRUE(OneLine(r.err)) << c.line << ": " << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.line << ": " << r.err;
+        // The game's own log may come first; the failure is the one line of the app.
+        const std::string last = LastLine(r.err);
+        EXPECT_EQ(last.rfind("zarnoth: ", 0), 0u) << c.line << ": " << r.err;
+        EXPECT_EQ(r.err.find("zarnoth: "), r.err.rfind("zarnoth: ")) << c.line << ": " << r.err;
+        EXPECT_NE(last.find(c.says), std::string::npos) << c.line << ": " << r.err;
     }
     EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a failed write replaced the device";
 
@@ -383,7 +394,7 @@ TEST(ZarnothCli, FailedWritesAreFailures) {
     RunResult r = ShellRun("trap '' XFSZ; ulimit -f 1; " + bin + "--prefs '" + store.string() + "'");
     EXPECT_EQ(r.status, 1) << r.err;
     ASSERT_FALSE(r.err.empty());
-    const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+    const std::string last = LastLine(r.err);
     EXPECT_NE(last.find(store.string()), std::string::npos) << r.err;
     EXPECT_NE(last.find("'coin'"), std::string::npos) << r.err;
     EXPECT_NE(last.find("not saved"), std::string::npos) << r.err;
