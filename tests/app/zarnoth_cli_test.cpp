@@ -422,7 +422,9 @@ TEST(ZarnothCli, ControlCharactersAreEscapedInMessages) {
         EXPECT_EQ(r.err.find('\033'), std::string::npos) << r.err;
         EXPECT_TRUE(r.err.find("\\x1b") != std::string::npos || r.err.find("\\x1B") != std::string::npos) << r.err;
     }
-    }
+}
+
+namespace {
 // The advert test panel's four buttons, and the advert stand-in's screen.
 constexpr const char* kAdvertWalk =
     "5 click BtnShowBanner\n10 click AdvertBanner\n15 click BtnHideBanner\n20 click BtnShowFull\n"
