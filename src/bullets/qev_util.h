@@ -26,7 +26,10 @@ enum class MoveAxis : int32_t {
 
 class QevUtil {
 public:
-    static bool IsTouchPlatform() { return true; }
+    // The game ships for phones, so it is a touch platform unless a test
+    // says otherwise to reach the keyboard paths.
+    static bool IsTouchPlatform() { return touchPlatform_; }
+    static void SetTouchPlatform(bool on) { touchPlatform_ = on; }
 
     // Waits in pattern time: adds the pattern timer's delta once per frame,
     // the first in the frame the wait starts, until the sum reaches `seconds`.
@@ -52,6 +55,9 @@ public:
     static float AngleTowardXZ(engine::ObjectHandle from, engine::ObjectHandle to);
     // The same from two world positions (the bullets' homing uses it).
     static float AngleBetween(engine::Vec3 from, engine::Vec3 to, MoveAxis axis);
+
+private:
+    static inline bool touchPlatform_ = true;
 };
 
 }  // namespace game

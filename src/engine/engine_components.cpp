@@ -1,5 +1,6 @@
 #include "engine/engine_components.h"
 
+#include "engine/animator.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/canvas_scaler.h"
@@ -34,6 +35,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<UiToggle>();
     registry.Register<SpriteRenderer>();
     registry.Register<ParticleSystem>();
+    registry.Register<Animator>();
     registry.Register<ScrollingBackground>();
     registry.Register<AudioSource>();
 }

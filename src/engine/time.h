@@ -23,6 +23,14 @@ public:
     double unscaledTimeAsDouble() const { return unscaledTime_; }
     uint64_t frameCount() const { return frameCount_; }
 
+    // How a window backend paces its frames: the vertical sync count (0 off,
+    // 1 or more on) and, without vsync, the frames a second it holds to (0 or
+    // less: its own default of 60). Fixed-step and headless runs ignore them.
+    int vSyncCount() const { return vSyncCount_; }
+    void SetVSyncCount(int count) { vSyncCount_ = count < 0 ? 0 : count; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
     // Starts a frame that took `realDelta` seconds.
     void Advance(float realDelta);
 
@@ -34,6 +42,8 @@ private:
     double time_ = 0;
     double unscaledTime_ = 0;
     uint64_t frameCount_ = 0;
+    int vSyncCount_ = 1;
+    int targetFrameRate_ = -1;
     std::array<float, 10> recent_{};
     int recentCount_ = 0;
     int recentNext_ = 0;

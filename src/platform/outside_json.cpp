@@ -70,11 +70,11 @@ engine::Json OutsideJson::Parse(std::string_view text, const std::string& name, 
         switch (event) {
             case E::object_start:
                 inArray();
-                levels.emplace_back().isObject = true;
+                levels.push_back(Level{true});
                 break;
             case E::array_start:
                 inArray();
-                levels.emplace_back().isObject = false;
+                levels.push_back(Level{false});
                 break;
             case E::object_end:
             case E::array_end:
@@ -95,8 +95,7 @@ engine::Json OutsideJson::Parse(std::string_view text, const std::string& name, 
         }
         return true;
     };
-    const engine::Json checked = engine::Json::parse(text.begin(), text.end(), check);
-    (void)checked;
+    (void)engine::Json::parse(text.begin(), text.end(), check);
     return parsed;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/game_components.h"
 
 #include "bullets/bullet_components.h"
+#include "bullets/showcase/qev_demo_components.h"
 #include "engine/component_registry.h"
 #include "enemies/boss_components.h"
 #include "enemies/enemy_components.h"
@@ -15,6 +16,7 @@ namespace game {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterShellComponents(registry);
     RegisterBulletComponents(registry);
+    RegisterDemoComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterBossComponents(registry);
     registry.Register<ThienThach>();

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "player/path_move.h"
-#include "scene_run_fixture.h"
+#include "shipped_scene_fixture.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using engine::Vec3;
 using game::qz::FollowType;
 using game::qz::PathMove;
 
-struct PathMoveScene : scenetest::SceneRun {};
+struct PathMoveScene : ShippedSceneFixture {};
 
 TEST_F(PathMoveScene, EveryMoverWalksItsOwnPointsInEachFollowType) {
     scenes.LoadScene("PathMove");

@@ -32,6 +32,12 @@
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
+#include "bullets/showcase/qev_debug_info.h"
+#include "engine/collider2d.h"
+#include "bullets/showcase/qev_destroy_area.h"
+#include "bullets/showcase/qev_manager.h"
+#include "bullets/showcase/qev_score.h"
+#include "bullets/showcase/qev_title.h"
 #include "player/player_controller.h"
 #include "player/rocket.h"
 #include "shell/camera_shake.h"
@@ -146,6 +152,18 @@ const std::vector<FieldRule>& Needs() {
         Field("btnLater", &RateUs::btnLater),
         Field("btnYes", &PopupVideo::btnYes),
         Field("btnNo", &PopupVideo::btnNo),
+        Field("_PlayerTemplate", &QevManager::PlayerTemplate),
+        Field("_GoLetterBox", &QevManager::GoLetterBox),
+        Field("_ScoreGUIText", &QevScore::ScoreGUIText),
+        Field("_HighScoreGUIText", &QevScore::HighScoreGUIText),
+        Field("_StartGUIText", &QevTitle::StartGUIText),
+        Field("_FpsGUIText", &QevDebugInfo::FpsGUIText),
+        Field("_BulletNumGUIText", &QevDebugInfo::BulletNumGUIText),
+        Field("_ColCenter", &QevDestroyArea::ColCenter),
+        Field("_ColTop", &QevDestroyArea::ColTop),
+        Field("_ColBottom", &QevDestroyArea::ColBottom),
+        Field("_ColRight", &QevDestroyArea::ColRight),
+        Field("_ColLeft", &QevDestroyArea::ColLeft),
     };
     return rules;
 }
@@ -163,6 +181,8 @@ const std::vector<FieldRule>& Shown() {
         Field("goEff", &Rocket::goEff),
         Field("groupEndless", &PanelGameOver::groupEndless),
         Field("groupClassic", &PanelGameOver::groupClassic),
+        Field("_GoTitle", &QevManager::GoTitle),
+        Field("_GoLetterBox", &QevManager::GoLetterBox),
     };
     return rules;
 }

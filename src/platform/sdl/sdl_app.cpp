@@ -47,17 +47,24 @@ void SdlApp::StepRealtime() {
 }
 
 // Without vsync (the software renderer, some drivers) a frame would spin as
-// fast as it can; hold it near 60 a second. Minimised, the app sleeps on the
-// event queue instead of drawing into nowhere.
+// fast as it can; hold it near the target frame rate (60 a second unless the
+// game asks otherwise). Minimised, the app sleeps on the event queue instead
+// of drawing into nowhere.
 void SdlApp::Pace() {
     if (window_.minimized()) {
         SDL_WaitEventTimeout(nullptr, 100);
         return;
     }
+    const engine::Time& time = world_.time();
+    if (time.vSyncCount() != appliedVSyncCount_) {
+        appliedVSyncCount_ = time.vSyncCount();
+        window_.SetVSync(appliedVSyncCount_ > 0);
+    }
     if (window_.vsync()) return;
-    constexpr uint64_t kFrameMs = 16;
+    const int fps = time.targetFrameRate() > 0 ? time.targetFrameRate() : 60;
+    const uint64_t frameMs = uint64_t(1000 / fps);
     uint64_t now = SDL_GetTicks64();
-    if (lastFrameTicks_ != 0 && now - lastFrameTicks_ < kFrameMs) SDL_Delay(Uint32(kFrameMs - (now - lastFrameTicks_)));
+    if (lastFrameTicks_ != 0 && now - lastFrameTicks_ < frameMs) SDL_Delay(Uint32(frameMs - (now - lastFrameTicks_)));
     lastFrameTicks_ = SDL_GetTicks64();
 }
 

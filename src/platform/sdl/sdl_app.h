@@ -68,6 +68,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     engine::DrawList list_;
     uint64_t lastFrameTicks_ = 0;
+    int appliedVSyncCount_ = 1;  // what the engine's clock asked for when we last looked
 };
 
 }  // namespace platform

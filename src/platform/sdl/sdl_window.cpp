@@ -78,6 +78,13 @@ void SdlWindow::Close() {
     vsync_ = false;
 }
 
+bool SdlWindow::SetVSync(bool on) {
+    if (!renderer_) return false;
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) return false;
+    vsync_ = on;
+    return true;
+}
+
 bool SdlWindow::minimized() const {
     return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }

@@ -54,6 +54,8 @@ public:
     // The renderer SDL gave us ("opengl", "software", ...).
     const std::string& rendererName() const { return rendererName_; }
     bool vsync() const { return vsync_; }
+    // Turns vsync on or off on the open renderer; false when the renderer refuses.
+    bool SetVSync(bool on);
 
     // Size in window units (what mouse events use) and in drawable pixels
     // (what the renderer and the engine use). Re-read by RefreshSize.
