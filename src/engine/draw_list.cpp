@@ -25,6 +25,7 @@ Color UnpackColor(PackedColor c) {
 Color MultiplyColor(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 void DrawList::Clear() {
+    atlas = nullptr;
     commands_.clear();
     vertices_.clear();
     indices_.clear();
@@ -35,11 +36,11 @@ void DrawList::Clear() {
     texts_.clear();
 }
 
-void DrawList::BeginShape(int32_t layer, uint32_t sprite, Rect clip) {
+void DrawList::BeginShape(int32_t layer, uint32_t sprite, Rect clip, bool textured) {
     if (!commands_.empty()) {
         const DrawCommand& last = commands_.back();
         if (last.kind == DrawCommand::Kind::Triangles && last.layer == layer && last.sprite == sprite &&
-            last.clip == clip)
+            last.clip == clip && last.textured == textured)
             return;
     }
     DrawCommand c;
@@ -49,7 +50,17 @@ void DrawList::BeginShape(int32_t layer, uint32_t sprite, Rect clip) {
     c.firstIndex = uint32_t(indices_.size());
     c.indexCount = 0;
     c.clip = clip;
+    c.textured = textured;
     commands_.push_back(c);
+}
+
+void DrawList::AddQuad(const DrawVertex (&corners)[4]) {
+    if (commands_.empty() || commands_.back().kind != DrawCommand::Kind::Triangles) BeginShape(0, 0);
+    auto base = uint32_t(vertices_.size());
+    vertices_.insert(vertices_.end(), corners, corners + 4);
+    const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices_.insert(indices_.end(), quad, quad + 6);
+    commands_.back().indexCount += 6;
 }
 
 uint32_t DrawList::AddVertices(const DrawVertex* v, uint32_t count) {

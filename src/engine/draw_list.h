@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class SpriteAtlas;
+
 // Straight (not premultiplied) alpha, 8 bits a channel: r | g << 8 | b << 16 | a << 24.
 using PackedColor = uint32_t;
 PackedColor PackColor(Color c);
@@ -24,6 +26,9 @@ Color UnpackColor(PackedColor c);
 struct DrawVertex {
     float x = 0, y = 0;  // screen pixels, y up
     PackedColor color = 0xFFFFFFFFu;
+    // Where textured triangles sample the sprite atlas (0..1 from its
+    // top-left corner); the colour multiplies what they find there.
+    float u = 0, v = 0;
 };
 
 enum class TextAlign : uint8_t {
@@ -46,7 +51,8 @@ struct DrawCommand {
     enum class Kind : uint8_t { Triangles, Text, Clear };
     Kind kind = Kind::Triangles;
     int32_t layer = 0;       // sort key the list was built with
-    uint32_t sprite = 0;     // sprite id for batching (0: untextured shapes)
+    uint32_t sprite = 0;     // sprite id for batching (0: plain shapes)
+    bool textured = false;   // Triangles: sampled from the list's sprite atlas
     uint32_t firstIndex = 0, indexCount = 0;  // Triangles: into indices
     uint32_t text = 0;                        // Text: into texts
     PackedColor clearColor = 0xFF000000u;     // Clear
@@ -58,8 +64,10 @@ public:
     void Clear();
 
     // Starts a new command unless the last one is triangles with the same
-    // layer, sprite and clip.
-    void BeginShape(int32_t layer, uint32_t sprite, Rect clip = {});
+    // layer, sprite, clip and texturing.
+    void BeginShape(int32_t layer, uint32_t sprite, Rect clip = {}, bool textured = false);
+    // One quad (corners in order round it) in the current shape.
+    void AddQuad(const DrawVertex (&corners)[4]);
     // Appends vertices to the current shape; returns the index of the first.
     uint32_t AddVertices(const DrawVertex* v, uint32_t count);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
@@ -83,6 +91,9 @@ public:
     const std::vector<DrawText>& texts() const { return texts_; }
     // Geometry batches (commands of kind Triangles).
     size_t batchCount() const;
+
+    // What textured triangles sample; the renderer that fills the list owns it.
+    const SpriteAtlas* atlas = nullptr;
 
     int screenWidth = Screen::kDefaultWidth;
     int screenHeight = Screen::kDefaultHeight;

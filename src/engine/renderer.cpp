@@ -172,7 +172,22 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
         if (a.sprite != b.sprite) return a.sprite < b.sprite;
         return a.serial < b.serial;
     });
+    // A reloaded sprite, another library or a new view scale leaves every
+    // cell the wrong picture or the wrong size; a full atlas starts over.
+    if (atlas_.full() || atlasLibrary_ != library.generation() || atlasLibraryPtr_ != &library ||
+        !(atlasViewScale_ == view.scale)) {
+        atlas_.Clear();
+        atlasLibrary_ = library.generation();
+        atlasLibraryPtr_ = &library;
+        atlasViewScale_ = view.scale;
+    }
+    list.atlas = &atlas_;
     const Sprite* sprite = nullptr;
+    // The last cell found: runs of one sprite at one size skip the lookup.
+    uint32_t cellSprite = 0;
+    float cellX = 0, cellY = 0;
+    bool cellOk = false;
+    SpriteAtlas::Cell cell;
     for (const SpriteKey& k : keys_) {
         if (!sprite || sprite->id != k.sprite) sprite = library.Get(k.sprite);
         const Transform& t = k.renderer->transform();
@@ -188,11 +203,31 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
         if (pos.x + reach < view.worldMin.x || pos.x - reach > view.worldMax.x || pos.y + reach < view.worldMin.y ||
             pos.y - reach > view.worldMax.y)
             continue;
-        list.BeginShape(k.order, k.sprite, view.pixels);
         Vec2 c{pos.x * view.scale.x + view.offset.x, pos.y * view.scale.y + view.offset.y};
         Vec2 ex{ax.x * view.scale.x, ax.y * view.scale.y};
         Vec2 ey{ay.x * view.scale.x, ay.y * view.scale.y};
-        EmitMesh(*sprite, c, ex, ey, k.renderer->color(), list);
+        float sx = std::sqrt(ex.x * ex.x + ex.y * ex.y), sy = std::sqrt(ey.x * ey.x + ey.y * ey.y);
+        if (k.sprite != cellSprite || sx != cellX || sy != cellY) {
+            cellSprite = k.sprite;
+            cellX = sx;
+            cellY = sy;
+            cellOk = atlas_.Find(*sprite, sx, sy, cell);
+        }
+        if (!cellOk) {
+            list.BeginShape(k.order, k.sprite, view.pixels);
+            EmitMesh(*sprite, c, ex, ey, k.renderer->color(), list);
+            continue;
+        }
+        list.BeginShape(k.order, k.sprite, view.pixels, true);
+        const Color tint = k.renderer->color();
+        const PackedColor color = IsWhite(tint) ? 0xFFFFFFFFu : PackColor(tint);
+        const Vec2 lo = sprite->boundsMin, hi = sprite->boundsMax;
+        auto at = [&](float x, float y, float u, float v) {
+            return DrawVertex{c.x + ex.x * x + ey.x * y, c.y + ex.y * x + ey.y * y, color, u, v};
+        };
+        const DrawVertex quad[4] = {at(lo.x, lo.y, cell.u0, cell.v1), at(hi.x, lo.y, cell.u1, cell.v1),
+                                    at(hi.x, hi.y, cell.u1, cell.v0), at(lo.x, hi.y, cell.u0, cell.v0)};
+        list.AddQuad(quad);
     }
 }
 

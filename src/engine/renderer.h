@@ -9,6 +9,11 @@
 // so equal sprites in one order share a batch: the number of batches follows
 // the number of distinct (order, sprite) pairs, not of renderers.
 //
+// World sprites are drawn as one textured quad each from the renderer's
+// sprite atlas (the list points at it), painted the first time a sprite is
+// shown at a size; backgrounds, particles, UI images and sprites too big for
+// the atlas are drawn from their meshes.
+//
 // Keep one Renderer per backend: its gather lists keep their capacity, so
 // once warm a frame allocates nothing.
 #include <cstdint>
@@ -17,6 +22,7 @@
 #include "engine/draw_list.h"
 #include "engine/math.h"
 #include "engine/screen.h"
+#include "engine/sprite_atlas.h"
 
 namespace engine {
 
@@ -79,6 +85,11 @@ private:
     std::vector<ScrollingBackground*> backgrounds_;
     std::vector<Canvas*> canvases_;
     std::vector<DrawVertex> scratch_;
+    SpriteAtlas atlas_;
+    // What the atlas's cells were painted for; a change empties it.
+    uint32_t atlasLibrary_ = 0;
+    const SpriteLibrary* atlasLibraryPtr_ = nullptr;
+    Vec2 atlasViewScale_{};
     const UiButton* pressedButton_ = nullptr;
 };
 

@@ -394,9 +394,13 @@ const Sprite& SpriteLibrary::LoadText(std::string_view name, std::string_view te
     auto sprite = std::make_unique<Sprite>();
     sprite->name = std::string(name);
     reader.Read(root, *sprite);
-    for (SpriteVertex& v : sprite->vertices) {
+    for (size_t i = 0; i < sprite->vertices.size(); ++i) {
+        SpriteVertex& v = sprite->vertices[i];
         v.packed = PackColor(v.color);
         sprite->radius = std::max(sprite->radius, v.position.Magnitude());
+        if (i == 0) sprite->boundsMin = sprite->boundsMax = v.position;
+        sprite->boundsMin = {std::min(sprite->boundsMin.x, v.position.x), std::min(sprite->boundsMin.y, v.position.y)};
+        sprite->boundsMax = {std::max(sprite->boundsMax.x, v.position.x), std::max(sprite->boundsMax.y, v.position.y)};
     }
 
     ++generation_;

@@ -12,7 +12,8 @@
 // Coordinates are world units at scale 1 around the pivot (so a sprite of size
 // [1, 1] spans -0.5..0.5). A colour is "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)]
 // in 0..1; an absent colour is white. Each sprite is tessellated once, at
-// load, into one triangle mesh; drawing only transforms it.
+// load, into one triangle mesh; drawing paints the mesh once into the sprite
+// atlas at the size it is shown, or transforms the mesh.
 //
 // A bad file is reported as "file: /place: what" and skipped, so one broken
 // sprite costs that sprite, not the game.
@@ -42,6 +43,7 @@ struct Sprite {
     std::vector<SpriteVertex> vertices;
     std::vector<uint32_t> indices;  // triangles
     float radius = 0;  // farthest vertex from the pivot, for culling
+    Vec2 boundsMin{}, boundsMax{};  // the mesh's box, what an atlas cell holds
 };
 
 // Tessellation, exposed for tests and tools. Each appends to the mesh.

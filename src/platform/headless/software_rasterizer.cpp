@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/sprite_atlas.h"
+#include "engine/triangle_scan.h"
 #include "platform/png_file.h"
 
 #if defined(__GNUC__)
@@ -121,85 +123,45 @@ void SoftwareRasterizer::Blend(int x, int yUp, uint32_t r, uint32_t g, uint32_t 
     p[3] = uint8_t(a + (p[3] * ia + 127) / 255);
 }
 
-namespace {
-constexpr int64_t kSub = 256;  // fixed-point steps a pixel
-
-int64_t Fixed(float v) { return int64_t(std::llround(double(v) * double(kSub))); }
-}  // namespace
-
 void SoftwareRasterizer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc, Rect clip) {
+    DrawTriangle(va, vb, vc, clip, nullptr);
+}
+
+void SoftwareRasterizer::DrawTriangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc, Rect clip,
+                                      const engine::SpriteAtlas* atlas) {
     if (width_ == 0 || height_ == 0) return;
-    if (!std::isfinite(va.x) || !std::isfinite(va.y) || !std::isfinite(vb.x) || !std::isfinite(vb.y) ||
-        !std::isfinite(vc.x) || !std::isfinite(vc.y))
-        return;
-    const DrawVertex* v[3] = {&va, &vb, &vc};
-    int64_t X[3], Y[3];
-    for (int i = 0; i < 3; ++i) {
-        X[i] = Fixed(v[i]->x);
-        Y[i] = Fixed(v[i]->y);
-    }
-    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-    if (area == 0) return;
-    if (area < 0) {
-        // Counter-clockwise from here on.
-        std::swap(X[1], X[2]);
-        std::swap(Y[1], Y[2]);
-        std::swap(v[1], v[2]);
-        area = -area;
-    }
     PixelRange r;
     if (!ClipRange(clip, r)) return;
-    // Bounding box of the pixel centres the triangle can cover.
-    int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
-    int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-    auto firstPixel = [](int64_t lo) { return int((lo - kSub / 2 + kSub - 1 + (kSub << 20)) / kSub - (1 << 20)); };
-    auto lastPixel = [](int64_t hi) { return int((hi - kSub / 2 + (kSub << 20)) / kSub - (1 << 20)); };
-    int x0 = std::max(r.x0, firstPixel(minX)), x1 = std::min(r.x1, lastPixel(maxX));
-    int y0 = std::max(r.y0, firstPixel(minY)), y1 = std::min(r.y1, lastPixel(maxY));
-    if (x0 > x1 || y0 > y1) return;
-
-    // Edge i runs from vertex i to vertex i+1; E(p) >= 0 inside. A pixel on an
-    // edge goes to the triangle for which the edge is a left or top one.
-    int64_t A[3], B[3], C[3], bias[3];
-    for (int i = 0; i < 3; ++i) {
-        int j = (i + 1) % 3;
-        int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
-        A[i] = -dy;
-        B[i] = dx;
-        C[i] = dy * X[i] - dx * Y[i];
-        bool topLeft = dy < 0 || (dy == 0 && dx < 0);
-        bias[i] = topLeft ? 0 : -1;
-    }
-    PackedColor c[3] = {v[0]->color, v[1]->color, v[2]->color};
-    bool flat = c[0] == c[1] && c[1] == c[2];
+    const engine::ScanBox box{r.x0, r.x1, r.y0, r.y1};
+    const PackedColor ka = va.color, kb = vb.color, kc = vc.color;
+    const bool flat = ka == kb && kb == kc;
     auto ch = [](PackedColor p, int s) { return float((p >> s) & 0xFF); };
-    double inv = 1.0 / double(area);
-
-    for (int y = y0; y <= y1; ++y) {
-        int64_t py = int64_t(y) * kSub + kSub / 2;
-        int64_t px = int64_t(x0) * kSub + kSub / 2;
-        int64_t e[3];
-        for (int i = 0; i < 3; ++i) e[i] = A[i] * px + B[i] * py + C[i];
-        for (int x = x0; x <= x1; ++x) {
-            if (e[0] + bias[0] >= 0 && e[1] + bias[1] >= 0 && e[2] + bias[2] >= 0) {
-                if (flat) {
-                    PackedColor k = c[0];
-                    Blend(x, y, k & 0xFF, (k >> 8) & 0xFF, (k >> 16) & 0xFF, k >> 24);
-                } else {
-                    // Edge i is opposite vertex i+2.
-                    float w2 = float(double(e[0]) * inv), w0 = float(double(e[1]) * inv);
-                    float w1 = 1.0f - w0 - w2;
-                    uint32_t out[4];
-                    for (int s = 0; s < 4; ++s) {
-                        float val = ch(c[0], s * 8) * w0 + ch(c[1], s * 8) * w1 + ch(c[2], s * 8) * w2;
-                        out[s] = uint32_t(std::clamp(val + 0.5f, 0.0f, 255.0f));
-                    }
-                    Blend(x, y, out[0], out[1], out[2], out[3]);
-                }
+    const uint8_t* texels = atlas && !atlas->pixels().empty() ? atlas->pixels().data() : nullptr;
+    if (atlas && !texels) return;  // nothing painted yet: every texel is clear
+    const int tw = atlas ? atlas->width() : 0, th = atlas ? atlas->height() : 0;
+    engine::ScanTriangle(va.x, va.y, vb.x, vb.y, vc.x, vc.y, box,
+                         [&](int x, int y, float w0, float w1, float w2, bool swapped) {
+        const DrawVertex& v1 = swapped ? vc : vb;
+        const DrawVertex& v2 = swapped ? vb : vc;
+        uint32_t out[4];
+        if (flat) {
+            for (int s = 0; s < 4; ++s) out[s] = (ka >> (s * 8)) & 0xFF;
+        } else {
+            for (int s = 0; s < 4; ++s) {
+                float val = ch(ka, s * 8) * w0 + ch(v1.color, s * 8) * w1 + ch(v2.color, s * 8) * w2;
+                out[s] = uint32_t(std::clamp(val + 0.5f, 0.0f, 255.0f));
             }
-            for (int i = 0; i < 3; ++i) e[i] += A[i] * kSub;
         }
-    }
+        if (texels) {
+            // The nearest texel, times the vertex colour.
+            float u = va.u * w0 + v1.u * w1 + v2.u * w2, v = va.v * w0 + v1.v * w1 + v2.v * w2;
+            int tx = std::clamp(int(std::floor(u * float(tw))), 0, tw - 1);
+            int ty = std::clamp(int(std::floor(v * float(th))), 0, th - 1);
+            const uint8_t* t = texels + (size_t(ty) * size_t(tw) + size_t(tx)) * 4;
+            for (int s = 0; s < 4; ++s) out[s] = (out[s] * t[s] + 127) / 255;
+        }
+        Blend(x, y, out[0], out[1], out[2], out[3]);
+    });
 }
 
 namespace {
@@ -348,7 +310,7 @@ void SoftwareRasterizer::Render(const DrawList& list) {
                 for (uint32_t i = c.firstIndex; i + 2 < c.firstIndex + c.indexCount && i + 2 < idx.size(); i += 3) {
                     uint32_t a = idx[i], b = idx[i + 1], d = idx[i + 2];
                     if (a >= verts.size() || b >= verts.size() || d >= verts.size()) continue;
-                    DrawTriangle(verts[a], verts[b], verts[d], c.clip);
+                    DrawTriangle(verts[a], verts[b], verts[d], c.clip, c.textured ? list.atlas : nullptr);
                 }
                 break;
             case DrawCommand::Kind::Text:

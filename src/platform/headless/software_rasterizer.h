@@ -4,9 +4,11 @@
 // is compared against.
 //
 // Triangles are filled by edge functions in fixed point (1/256 pixel) with a
-// pixel-centre, top-left rule, so two triangles sharing an edge never both
-// cover a pixel on it (no seams, no double-blended lines inside a shape).
-// Colours interpolate across a triangle; blending is straight alpha. Text is
+// pixel-centre, top-left rule (engine/triangle_scan.h), so two triangles
+// sharing an edge never both cover a pixel on it (no seams, no double-blended
+// lines inside a shape). Colours interpolate across a triangle; textured ones
+// take the nearest texel of the list's sprite atlas times that colour;
+// blending is straight alpha. Text is
 // drawn with stb_truetype from a TrueType font, glyphs cached by size; a
 // font size is pixels per em. Clip rects follow the same pixel-centre rule.
 //
@@ -19,6 +21,10 @@
 #include <vector>
 
 #include "engine/draw_list.h"
+
+namespace engine {
+class SpriteAtlas;
+}
 
 namespace platform {
 
@@ -45,6 +51,9 @@ public:
     void Fill(engine::PackedColor color, engine::Rect clip = {});
     void DrawTriangle(const engine::DrawVertex& a, const engine::DrawVertex& b, const engine::DrawVertex& c,
                       engine::Rect clip = {});
+    // The same, sampling the atlas (nearest texel) times the vertex colours.
+    void DrawTriangle(const engine::DrawVertex& a, const engine::DrawVertex& b, const engine::DrawVertex& c,
+                      engine::Rect clip, const engine::SpriteAtlas* atlas);
     void DrawString(const engine::DrawText& text);
     // Width in pixels of one line of text (no wrapping) at this size; 0 without a font.
     float MeasureText(std::string_view text, float fontSize);

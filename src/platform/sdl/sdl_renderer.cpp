@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/log.h"
+#include "engine/sprite_atlas.h"
 #include "platform/png_file.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -42,6 +43,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& e : textEntries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     if (target_) SDL_DestroyTexture(target_);
+    if (atlas_) SDL_DestroyTexture(atlas_);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
 }
@@ -158,8 +160,9 @@ void SdlRenderer::Present(const engine::DrawList& list) {
     for (size_t i = 0; i < src.size(); ++i) {
         vertices_[i].position = SDL_FPoint{src[i].x, float(screenHeight) - src[i].y};
         vertices_[i].color = ToSdl(src[i].color);
-        vertices_[i].tex_coord = SDL_FPoint{0, 0};
+        vertices_[i].tex_coord = SDL_FPoint{src[i].u, src[i].v};
     }
+    UploadAtlas(list.atlas);
     const auto& idx = list.indices();
     indices_.resize(idx.size());
     for (size_t i = 0; i < idx.size(); ++i) indices_[i] = int(idx[i]);
@@ -216,8 +219,33 @@ void SdlRenderer::DrawTriangles(const engine::DrawCommand& cmd) {
     SDL_Renderer* r = window_.renderer();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     int count = int(cmd.indexCount - cmd.indexCount % 3);
-    if (SDL_RenderGeometry(r, nullptr, vertices_.data(), int(vertices_.size()), indices_.data() + cmd.firstIndex, count) == 0)
+    SDL_Texture* texture = nullptr;
+    if (cmd.textured) {
+        if (!atlas_) return;  // nothing painted yet, or no texture could be made
+        texture = atlas_;
+    }
+    if (SDL_RenderGeometry(r, texture, vertices_.data(), int(vertices_.size()), indices_.data() + cmd.firstIndex, count) == 0)
         ++stats_.geometryCalls;
+}
+
+void SdlRenderer::UploadAtlas(const engine::SpriteAtlas* atlas) {
+    if (!atlas || atlas->pixels().empty()) return;
+    if (atlas_ && atlasSource_ == atlas && atlasVersion_ == atlas->version()) return;
+    SDL_Renderer* r = window_.renderer();
+    if (!atlas_) {
+        atlas_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, atlas->width(), atlas->height());
+        if (!atlas_) {
+            if (!atlasWarned_) engine::Log::Warning(std::string("sprites not drawn: no atlas texture (") + SDL_GetError() + ")");
+            atlasWarned_ = true;
+            return;
+        }
+        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+        // Texels land on pixels one to one at the size a cell was painted for.
+        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(atlas_, nullptr, atlas->pixels().data(), atlas->width() * 4);
+    atlasSource_ = atlas;
+    atlasVersion_ = atlas->version();
 }
 
 // --- text -----------------------------------------------------------------------

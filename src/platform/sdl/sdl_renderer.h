@@ -4,7 +4,8 @@
 // Every frame is drawn into a render-target texture the size of the drawable
 // area and then copied to the window, so a screenshot can read back exactly
 // what was last presented. Geometry batches go out as one SDL_RenderGeometry
-// call each; text is drawn with SDL2_ttf from textures cached by (text, size,
+// call each; textured ones sample one texture holding the list's sprite
+// atlas (nearest texel), uploaded again only when the atlas changes; text is drawn with SDL2_ttf from textures cached by (text, size,
 // colour, wrap width), so a steady frame makes no new texture.
 //
 // Text layout, which a software rasterizer using the same font's metrics
@@ -28,6 +29,10 @@
 struct SDL_Texture;
 struct SDL_Vertex;
 struct _TTF_Font;
+
+namespace engine {
+class SpriteAtlas;
+}
 
 namespace platform {
 
@@ -91,6 +96,7 @@ private:
     // False when the clip covers no whole pixel (draw nothing then).
     bool ApplyClip(const engine::Rect& clip, int screenHeight);
     void DrawTriangles(const engine::DrawCommand& cmd);
+    void UploadAtlas(const engine::SpriteAtlas* atlas);
     void DrawTextCommand(const engine::DrawText& text, int screenHeight);
     _TTF_Font* FontFor(int pixelSize);
     TextEntry* TextFor(const engine::DrawText& text, int pixelSize, int wrapWidth);
@@ -107,6 +113,11 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     bool targetsSupported_ = true;
     std::vector<uint8_t> fallbackFrame_;  // when render targets are missing
+
+    SDL_Texture* atlas_ = nullptr;
+    const engine::SpriteAtlas* atlasSource_ = nullptr;
+    uint64_t atlasVersion_ = 0;
+    bool atlasWarned_ = false;
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
