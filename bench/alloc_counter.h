@@ -5,4 +5,6 @@
 
 namespace bench {
 uint64_t AllocationCount();
+// Bytes asked for by those allocations, in all.
+uint64_t AllocatedBytes();
 }  // namespace bench

@@ -113,7 +113,13 @@ void BM_Bullets(benchmark::State& state) {
         }
         refill();
     };
+    // What it costs to bring the pool from nothing to n bullets in flight:
+    // the copies, their components and every array the batch and the
+    // contact pass keep for them.
+    const uint64_t bytesBefore = bench::AllocatedBytes();
     refill();
+    world.Frame(kDt);  // the contact pass meets them
+    const uint64_t bytesToFill = bench::AllocatedBytes() - bytesBefore;
     for (int i = 0; i < 600; ++i) frame();
 
     uint64_t allocationsBefore = bench::AllocationCount();
@@ -123,6 +129,7 @@ void BM_Bullets(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * n);
     state.counters["allocs_per_iter"] = double(allocations) / double(state.iterations());
     state.counters["in_flight"] = double(system.flyingCount());
+    state.counters["bytes_per_bullet"] = double(bytesToFill) / double(n);
 }
 
 // The floor: the same work as the tightest plain loop over a structure of
