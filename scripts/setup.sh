@@ -4,8 +4,8 @@
 #   scripts/setup.sh game   build, then run the game
 #   scripts/setup.sh test   build, then run the whole test suite
 #   scripts/setup.sh asan   build with sanitizers, then run the test suite
-#   scripts/setup.sh fuzz [SECONDS]  build the fuzz targets (clang), run the
-#                           stage-script fuzzer that long (default 20)
+#   scripts/setup.sh fuzz [SECONDS]  build the fuzz targets (clang), run each
+#                           fuzzer that long (default 20)
 #   scripts/setup.sh deps   install the packages only
 #   scripts/setup.sh build  install and build (release), run nothing
 set -euo pipefail
@@ -81,14 +81,18 @@ case "$mode" in
     seconds="${1:-20}"
     cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_C_COMPILER=clang -DZARNOTH_FUZZ=ON -DZARNOTH_BENCH=OFF -DZARNOTH_TESTS=OFF >/dev/null
-    cmake --build build/fuzz -j "$jobs" --target fuzz_stage_script
+    targets=(stage_script gift_code_table remote_settings)
+    cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
     # Fresh findings go to a scratch folder; the shipped seeds stay as they are.
     work="$(mktemp -d)"
     trap 'rm -rf "$work"' EXIT
-    # Sanitizer reports must fail the run, not just print.
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ./build/fuzz/fuzz_stage_script -max_total_time="$seconds" \
-      -timeout=10 -max_len=4096 -rss_limit_mb=2048 -dict=fuzz/stage_script.dict \
-      -artifact_prefix=build/fuzz/ "$work" fuzz/corpus/stage_script
+    for t in "${targets[@]}"; do
+      mkdir -p "$work/$t"
+      # Sanitizer reports must fail the run, not just print.
+      UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "./build/fuzz/fuzz_$t" -max_total_time="$seconds" \
+        -timeout=10 -max_len=4096 -rss_limit_mb=2048 -dict="fuzz/$t.dict" \
+        -artifact_prefix=build/fuzz/ "$work/$t" "fuzz/corpus/$t"
+    done
     ;;
   *)
     echo "usage: scripts/setup.sh game|test|asan|fuzz|deps|build" >&2

@@ -46,7 +46,8 @@ inline uint32_t Frame32(engine::World& world) { return uint32_t(world.time().fra
 // and the batch's fast path so both give the very same bits.
 inline void PlainTurn(float angle, bool ground, Quat& q, Vec3& direction) {
     float half = (ground ? -angle : angle) * engine::kDeg2Rad * 0.5f;
-    float s = std::sin(half), w = std::cos(half);
+    float s, w;
+    engine::SinCos(half, s, w);
     float m = std::sqrt(s * s + w * w);
     if (m < 1e-12f) {
         q = Quat::Identity();
@@ -119,9 +120,9 @@ void QevBulletSystem::SetFacing(Hot& h, const Cold& c, float angle, bool identit
         if (identityParent) {
             store.LocalRotation(h.slot) = q;
         } else {
-            float half = (ground ? -angle : angle) * engine::kDeg2Rad * 0.5f;
-            store.SetRotation(h.slot, ground ? Quat{0, std::sin(half), 0, std::cos(half)}
-                                             : Quat{0, 0, std::sin(half), std::cos(half)});
+            float half = (ground ? -angle : angle) * engine::kDeg2Rad * 0.5f, s, w;
+            engine::SinCos(half, s, w);
+            store.SetRotation(h.slot, ground ? Quat{0, s, 0, w} : Quat{0, 0, s, w});
         }
         return;
     }
@@ -159,7 +160,7 @@ void QevBulletSystem::Move(Hot& h, Cold& c, float dt) {
         case kWave:
             c.storedAngle += h.accelerationTurn * dt;
             if (c.waveSpeed > 0 && c.waveRangeSize > 0)
-                SetFacing(h, c, c.storedAngle + c.waveRangeSize * 0.5f * std::sin(c.waveSpeed * c.frameCount / 100.0f),
+                SetFacing(h, c, c.storedAngle + c.waveRangeSize * 0.5f * engine::Sin(c.waveSpeed * c.frameCount / 100.0f),
                           identityParent);
             c.frameCount += 1.0f;
             break;

@@ -52,7 +52,7 @@ float QevUtil::AngleBetween(engine::Vec3 p, engine::Vec3 q, MoveAxis axis) {
     if (axis != MoveAxis::X_AND_Y && axis != MoveAxis::X_AND_Z) return 0;
     float dx = q.x - p.x;
     float dv = axis == MoveAxis::X_AND_Z ? q.z - p.z : q.y - p.y;
-    float angle = std::atan2(dx, dv) * 57.29578f;
+    float angle = engine::Atan2(dx, dv) * 57.29578f;
     return -WrapAngle360(angle);
 }
 

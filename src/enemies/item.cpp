@@ -145,7 +145,7 @@ void Item::Init(engine::Vec3 position, BulletKind kind) {
             const engine::Vec3 d = engine::Vec3{side, -2, 0}.Normalized();
             // Turned so its nose points the way it flies, and moving straight
             // down its own axes: the world direction is d wherever it starts.
-            transform().SetEulerAngles({0, 0, std::atan2(d.y, d.x) * kDegreesPerRadian + 90.0f});
+            transform().SetEulerAngles({0, 0, engine::Atan2(d.y, d.x) * kDegreesPerRadian + 90.0f});
             moveDirection = {0, -1, 0};
             moveSpeed = 4;
             break;

@@ -18,11 +18,11 @@ float ApplyEase(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1 - std::cos(t * kPi * 0.5f);
+            return 1 - Cos(t * kPi * 0.5f);
         case Ease::OutSine:
-            return std::sin(t * kPi * 0.5f);
+            return Sin(t * kPi * 0.5f);
         case Ease::InOutSine:
-            return -0.5f * (std::cos(kPi * t) - 1);
+            return -0.5f * (Cos(kPi * t) - 1);
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
@@ -49,7 +49,7 @@ float ApplyEase(Ease ease, float t) {
         }
         case Ease::OutElastic: {
             constexpr float s = kElasticPeriod / 4;
-            return std::pow(2.0f, -10 * t) * std::sin((t - s) * (2 * kPi) / kElasticPeriod) + 1;
+            return std::pow(2.0f, -10 * t) * Sin((t - s) * (2 * kPi) / kElasticPeriod) + 1;
         }
     }
     return t;

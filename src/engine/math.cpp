@@ -1,12 +1,128 @@
 #include "engine/math.h"
 
+#include <bit>
+#include <limits>
+
 namespace engine {
+
+namespace {
+
+constexpr double kPiD = 3.141592653589793;
+constexpr double kHalfPiD = 1.5707963267948966;
+constexpr double kTwoOverPi = 0.6366197723675814;
+// Pi/2 split in three: the first two parts have 23 significant bits each, so
+// k times either is exact for every quarter count k below 2^30 (|x| < 1e9),
+// and taking them off leaves the remainder exact to far below a float's last
+// place even next to a multiple of pi/2.
+constexpr double kHalfPiHi = 1.570796251296997;
+constexpr double kHalfPiMid = 7.549789415861596e-08;
+constexpr double kHalfPiLo = 5.390302858158119e-15;
+constexpr double kRoundMagic = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
+constexpr double kLargest = 1e9;
+
+// Taylor series on [-pi/4, pi/4]: the first term left out is below 5e-17.
+inline double SinPoly(double r) {
+    double r2 = r * r;
+    // r times (1 + ...) rather than r + r * (...), so that sin(-0) is -0.
+    return r * (1.0 + r2 *
+                   (-1.0 / 6 +
+                    r2 * (1.0 / 120 +
+                          r2 * (-1.0 / 5040 +
+                                r2 * (1.0 / 362880 +
+                                      r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800 + r2 * (-1.0 / 1307674368000))))))));
+}
+inline double CosPoly(double r) {
+    double r2 = r * r;
+    return 1.0 +
+           r2 * (-0.5 +
+                 r2 * (1.0 / 24 +
+                       r2 * (-1.0 / 720 +
+                             r2 * (1.0 / 40320 +
+                                   r2 * (-1.0 / 3628800 +
+                                         r2 * (1.0 / 479001600 +
+                                               r2 * (-1.0 / 87178291200 + r2 * (1.0 / 20922789888000))))))));
+}
+
+// sin and cos of x in double, by quarter turns taken off with the split pi/2.
+void SinCosD(double x, double& s, double& c) {
+    if (!(std::fabs(x) < kLargest)) x = std::fmod(x, 2 * kPiD);  // NaN and infinities stay NaN
+    double shifted = x * kTwoOverPi + kRoundMagic;
+    double k = shifted - kRoundMagic;
+    auto quarter = uint32_t(std::bit_cast<uint64_t>(shifted)) & 3u;
+    double r = ((x - k * kHalfPiHi) - k * kHalfPiMid) - k * kHalfPiLo;
+    double sp = SinPoly(r), cp = CosPoly(r);
+    double ss = (quarter & 1u) ? cp : sp, cc = (quarter & 1u) ? sp : cp;
+    s = (quarter & 2u) ? -ss : ss;
+    c = ((quarter + 1u) & 2u) ? -cc : cc;
+}
+
+// atan of t in [0, 1]: two half-angle steps bring t under tan(pi/16), where
+// the series converges fast.
+double Atan01(double t) {
+    t = t / (1.0 + std::sqrt(1.0 + t * t));
+    t = t / (1.0 + std::sqrt(1.0 + t * t));
+    double t2 = t * t;
+    double sum = 1.0 / 21;
+    for (int n = 19; n >= 1; n -= 2) sum = 1.0 / n - t2 * sum;
+    return 4.0 * (t * sum);
+}
+
+double Atan2D(double y, double x) {
+    if (std::isnan(x) || std::isnan(y)) return x + y;
+    double ax = std::fabs(x), ay = std::fabs(y);
+    double a;
+    if (ay == 0) {
+        a = 0;
+    } else if (std::isinf(ax) && std::isinf(ay)) {
+        a = kPiD / 4;
+    } else if (std::isinf(ay) || ax == 0) {
+        a = kHalfPiD;
+    } else if (std::isinf(ax)) {
+        a = 0;
+    } else if (ay > ax) {
+        a = kHalfPiD - Atan01(ax / ay);
+    } else {
+        a = Atan01(ay / ax);
+    }
+    if (std::signbit(x)) a = kPiD - a;
+    return std::signbit(y) ? -a : a;
+}
+
+}  // namespace
+
+float Sin(float radians) {
+    double s, c;
+    SinCosD(radians, s, c);
+    return float(s);
+}
+
+float Cos(float radians) {
+    double s, c;
+    SinCosD(radians, s, c);
+    return float(c);
+}
+
+void SinCos(float radians, float& s, float& c) {
+    double sd, cd;
+    SinCosD(radians, sd, cd);
+    s = float(sd);
+    c = float(cd);
+}
+
+float Atan2(float y, float x) { return float(Atan2D(y, x)); }
+
+float Asin(float x) {
+    if (!(std::fabs(x) <= 1.0f)) return std::numeric_limits<float>::quiet_NaN();
+    double d = x;
+    return float(Atan2D(d, std::sqrt((1.0 - d) * (1.0 + d))));
+}
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.Normalized();
     float half = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s, c;
+    SinCos(half, s, c);
+    return {n.x * s, n.y * s, n.z * s, c};
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
@@ -41,12 +157,12 @@ Vec3 Quat::EulerAngles() const {
     float ex, ey, ez;
     if (m12 <= -0.99999f || m12 >= 0.99999f) {
         ex = m12 < 0 ? 90.0f : -90.0f;
-        ey = std::atan2(-m20, m00) * kRad2Deg;
+        ey = Atan2(-m20, m00) * kRad2Deg;
         ez = 0;
     } else {
-        ex = std::asin(-m12) * kRad2Deg;
-        ey = std::atan2(m02, m22) * kRad2Deg;
-        ez = std::atan2(m10, m11) * kRad2Deg;
+        ex = Asin(-m12) * kRad2Deg;
+        ey = Atan2(m02, m22) * kRad2Deg;
+        ez = Atan2(m10, m11) * kRad2Deg;
     }
     return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
 }

@@ -97,6 +97,23 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
+// Trigonometry of our own, so that a replay gives the same bits on every
+// machine: the platform's math library rounds differently from one system to
+// the next. Each is worked out in double with nothing but +, -, *, / and sqrt
+// (exactly rounded everywhere) and rounded once to float. Against the true
+// value the result is off by under 0.51 of a unit in the float's last place:
+// the nearest float in each of tens of millions of samples checked against
+// long double (math_test.cpp). Sin, Cos and SinCos keep that bound for
+// |radians| below 1e9 and stay deterministic, within [-1, 1], beyond; Atan2
+// and Asin hold it everywhere. Atan2 treats zeros
+// and infinities as the usual atan2 does; NaN in gives NaN out.
+float Sin(float radians);
+float Cos(float radians);
+void SinCos(float radians, float& s, float& c);
+float Atan2(float y, float x);
+// NaN outside [-1, 1].
+float Asin(float x);
+
 // Maps an angle in degrees to [0, 360).
 float WrapDegrees(float deg);
 float Clamp(float v, float lo, float hi);

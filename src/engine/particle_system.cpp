@@ -76,7 +76,9 @@ void ParticleSystem::Emit(int n) {
         Particle& p = pool_[count_++];
         p.position = origin.xy();
         // 0 degrees is up, counter-clockwise: the same turn as a Z rotation.
-        p.velocity = {-std::sin(a) * speed, std::cos(a) * speed};
+        float s, c;
+        SinCos(a, s, c);
+        p.velocity = {-s * speed, c * speed};
         p.age = 0;
         p.lifetime = lifetime > 0 ? lifetime : 0.0001f;
     }

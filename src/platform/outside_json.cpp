@@ -70,11 +70,11 @@ engine::Json OutsideJson::Parse(std::string_view text, const std::string& name, 
         switch (event) {
             case E::object_start:
                 inArray();
-                levels.push_back(Level{true});
+                levels.emplace_back().isObject = true;
                 break;
             case E::array_start:
                 inArray();
-                levels.push_back(Level{false});
+                levels.emplace_back().isObject = false;
                 break;
             case E::object_end:
             case E::array_end:
@@ -95,7 +95,8 @@ engine::Json OutsideJson::Parse(std::string_view text, const std::string& name, 
         }
         return true;
     };
-    (void)engine::Json::parse(text.begin(), text.end(), check);
+    const engine::Json checked = engine::Json::parse(text.begin(), text.end(), check);
+    (void)checked;
     return parsed;
 }
 

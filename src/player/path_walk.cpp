@@ -13,7 +13,7 @@ namespace {
 
 // The object's turn that points its up axis along `dir` (in the x-y plane).
 engine::Quat UpAlong(Vec3 dir) {
-    return engine::Quat::Euler(0, 0, std::atan2(-dir.x, dir.y) * engine::kRad2Deg);
+    return engine::Quat::Euler(0, 0, engine::Atan2(-dir.x, dir.y) * engine::kRad2Deg);
 }
 
 void FaceAlong(engine::Transform& t, Vec3 d, const PathWalk::Facing& facing, float dt) {

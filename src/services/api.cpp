@@ -444,10 +444,14 @@ void API::RedeemGiftCode(std::string code, std::function<void(bool)> onDone) {
         MyGiftCodeInfo entry;
         // The entry is the facade's own JSON of a checked table entry.
         const engine::Json j = engine::Json::parse(entryJson, nullptr, false);
-        if (j.is_object() && j.contains("datas"))
-            for (const engine::Json& d : j["datas"])
-                if (d.value("Type", "") == "COIN") coins += std::stoll(d.value("Value", "0"));
-                else engine::Log::Info("gift code: the game keeps no hearts outside a run; only coins are paid");
+        if (j.is_object() && j.contains("datas")) {
+            for (const engine::Json& d : j["datas"]) {
+                if (d.value("Type", "") == "COIN")
+                    coins += std::stoll(d.value("Value", "0"));
+                else
+                    engine::Log::Info("gift code: the game keeps no hearts outside a run; only coins are paid");
+            }
+        }
         GameManager::Instance().ChangeCoin(int32_t(std::min<int64_t>(coins, std::numeric_limits<int32_t>::max())));
         // The claim and the coins go to the file together, now: a kill
         // after this leaves both, a kill before it neither.

@@ -8,6 +8,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
+#include "services/game_services_control.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_manager.h"
 #include "ui/component_extensions.h"
@@ -86,7 +87,10 @@ void PanelGameOver::OpenContinue() {
 void PanelGameOver::SubmitScore() {
     engine::Preferences* prefs = gameObject().world().preferences();
     const int32_t best = prefs ? prefs->GetInt(kEndlessBestKey, 0) : 0;
-    engine::Log::Info("[GameServices] no game services: best endless score " + std::to_string(best) + " not sent");
+    GameServicesControl& services = GameServicesControl::Ins();
+    services.Login();
+    services.SubmitScore(0, best);
+    services.ShowLeaderBoard();
 }
 
 }  // namespace game

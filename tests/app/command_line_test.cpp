@@ -7,7 +7,7 @@ using app::ParseCommandLine;
 TEST(CommandLine, GoodLinesFillTheOptions) {
     auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed", "7", "--dt", "0.02", "--screenshot",
                                "out.png", "--prefs", "memory", "--assets", "/tmp/a", "--scene", "Game", "--level", "3",
-                               "--autoplay", "--invincible", "--summary", "--video-ready", "--debug-overlay"});
+                               "--autoplay", "--invincible", "--summary", "--video-ready", "--debug-overlay", "--adverts"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -19,7 +19,8 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     EXPECT_EQ(r.options.scene, "Game");
     EXPECT_EQ(r.options.level, 3);
     EXPECT_TRUE(r.options.autoplay && r.options.invincible && r.options.summary && r.options.videoReady);
-    EXPECT_TRUE(r.options.debugOverlay);
+    EXPECT_TRUE(r.options.debugOverlay && r.options.adverts);
+    EXPECT_FALSE(ParseCommandLine({}).options.adverts);
     EXPECT_FALSE(ParseCommandLine({}).options.debugOverlay);
     EXPECT_FALSE(ParseCommandLine({}).options.level.has_value());
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());

@@ -21,6 +21,8 @@
 #include "player/rocket.h"
 #include "platform/stand_in_ads.h"
 #include "services/api.h"
+#include "services/game_services_control.h"
+#include "engine/ui_text.h"
 #include "shell/game_manager.h"
 #include "shell/screen_id.h"
 #include "ui/panel_complete.h"
@@ -215,6 +217,29 @@ TEST_F(InPlay, VideoContinueBringsTheShipBackForFree) {
     EXPECT_EQ(GamePlayManager::state, PlayState::PLAY);
     EXPECT_FALSE(PlayerController::isDie);
     EXPECT_EQ(gm().coin, 0);
+}
+
+TEST_F(InPlay, EndlessScoresFromTheGameOverPanelListBestFirstOnTheLocalLeaderboard) {
+    StartMap();
+    gm().isEndless = true;
+    for (const int32_t score : {300, 500}) {
+        SCOPED_TRACE(score);
+        owner().SetScore(score - owner().score);
+        HitShip();
+        ASSERT_TRUE(Shown(gameOver()));
+        Click("Leaderboard");
+        UiButton* close = UiButton::FindByName(world, "GameServicesClose");
+        ASSERT_NE(close, nullptr) << "the leaderboard panel did not open";
+        const GameObject* list = close->gameObject().parent()->Find("Entries");
+        ASSERT_NE(list, nullptr);
+        const std::string text = list->GetComponent<engine::UiText>()->text();
+        EXPECT_EQ(text, score == 300 ? "leaderboard_endless_high_score\n1.  300\n"
+                                     : "leaderboard_endless_high_score\n1.  500\n2.  300\n");
+        Click("GameServicesClose");
+        EXPECT_EQ(UiButton::FindByName(world, "GameServicesClose"), nullptr);
+        Click("Restart");
+        for (int i = 0; i < 900 && ship().shieldUp(); ++i) Frames(1);
+    }
 }
 
 TEST_F(InPlay, PauseStopsTheGameAndEachButtonLeavesAsItShould) {

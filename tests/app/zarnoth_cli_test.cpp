@@ -422,7 +422,57 @@ TEST(ZarnothCli, ControlCharactersAreEscapedInMessages) {
         EXPECT_EQ(r.err.find('\033'), std::string::npos) << r.err;
         EXPECT_TRUE(r.err.find("\\x1b") != std::string::npos || r.err.find("\\x1B") != std::string::npos) << r.err;
     }
+}
+
+namespace {
+// The advert test panel's four buttons, and the advert stand-in's screen.
+constexpr const char* kAdvertWalk =
+    "5 click BtnShowBanner\n10 click AdvertBanner\n15 click BtnHideBanner\n20 click BtnShowFull\n"
+    "25 click AdvertVisit\n230 click AdvertClose\n240 click BtnShowVideo\n245 click AdvertVisit\n"
+    "250 click AdvertClose\n";
+
+std::vector<std::string> AnalyticsNames(const fs::path& file) {
+    std::vector<std::string> names;
+    std::FILE* f = std::fopen(file.c_str(), "r");
+    if (!f) return names;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        const std::string l = line;
+        const std::string tag = "\"name\":\"";
+        const size_t at = l.find(tag);
+        if (at != std::string::npos) names.push_back(l.substr(at + tag.size(), l.find('"', at + tag.size()) - at - tag.size()));
     }
+    std::fclose(f);
+    return names;
+}
+}  // namespace
+
+TEST(ZarnothCli, AdvertTestPanelRunsHeadlessFromAnInputFileAndLogsEachAdvertEvent) {
+    const fs::path walk = WriteTemp("advert_walk.txt", kAdvertWalk);
+    const fs::path state = fs::temp_directory_path() / ("zarnoth_state_" + std::to_string(::getpid()));
+    fs::remove_all(state);
+    RunResult r = Zarnoth("--headless --scene TestAds --adverts --video-ready --frames 300 --input '" + walk.string() + "'",
+                          "XDG_STATE_HOME='" + state.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(AnalyticsNames(state / "zarnoth" / "analytics.jsonl"),
+              (std::vector<std::string>{"banner_open", "banner_click", "full_open", "full_click", "video_open",
+                                        "video_click"}));
+    fs::remove_all(state);
+    fs::remove(walk);
+}
+
+TEST(ZarnothCli, WindowShowsTheAdvertStandInOverTheTestPanel) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const fs::path walk = WriteTemp("advert_walk_win.txt", kAdvertWalk);
+    const fs::path state = fs::temp_directory_path() / ("zarnoth_state_win_" + std::to_string(::getpid()));
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const std::string run = "--scene TestAds --adverts --video-ready --input '" + walk.string() + "'";
+    ExpectWindowMatchesHeadless(run, 8, "the banner under the panel");
+    ExpectWindowMatchesHeadless(run, 100, "an interstitial counting down");
+    ::unsetenv("XDG_STATE_HOME");
+    fs::remove_all(state);
+    fs::remove(walk);
+}
 
 // The demo game's title, and its play after a tap: the window draws the 4:3
 // view where headless does, ships, bullets and texts alike.

@@ -54,7 +54,7 @@ struct RefBullet : engine::Component {
             } else if (l.wave) {
                 stored += l.accelerationTurn * dt;
                 if (l.waveSpeed > 0 && l.waveRangeSize > 0)
-                    set(stored + l.waveRangeSize * 0.5f * std::sin(l.waveSpeed * frames / 100.0f));
+                    set(stored + l.waveRangeSize * 0.5f * engine::Sin(l.waveSpeed * frames / 100.0f));
                 frames += 1.0f;
             } else {
                 float turn = l.accelerationTurn * dt;

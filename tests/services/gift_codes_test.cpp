@@ -74,7 +74,9 @@ TEST_F(GiftCodeTest, OnlyAnExactUnclaimedCodeSucceedsAndOnlyItIsMarked) {
         const Outcome out = Check(api, c.code);
         EXPECT_EQ(out.success, c.success);
         EXPECT_EQ(prefs.HasKey(std::string(API::kGiftCodeKeyPrefix) + c.code), c.success || markedBefore);
-        if (c.success) EXPECT_EQ(engine::Json::parse(out.entry).at("key"), c.code);
+        if (c.success) {
+            EXPECT_EQ(engine::Json::parse(out.entry).at("key"), c.code);
+        }
     }
 }
 

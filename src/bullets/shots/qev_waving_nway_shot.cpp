@@ -24,7 +24,7 @@ void QevWavingNwayShot::Shot() { StartRoutine(ShotRoutine()); }
 float QevWavingNwayShot::WaveCentre(float frameCount) const {
     // The phase belongs to the game's frame count, not to the shot: two
     // waving shots fired together swing together.
-    return WaveCenterAngle + (WaveRangeSize * 0.5f) * std::sin((frameCount * WaveSpeed) / 100.0f);
+    return WaveCenterAngle + (WaveRangeSize * 0.5f) * engine::Sin((frameCount * WaveSpeed) / 100.0f);
 }
 
 engine::Routine QevWavingNwayShot::ShotRoutine() {

@@ -1,0 +1,139 @@
+// The engine's own trigonometry against long double over the whole range a
+// float can hold, and its special values. Replays rely on these giving the
+// same bits everywhere, so the bound is checked in units of the float's last
+// place, not against a tolerance picked by eye.
+#include "engine/math.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using engine::Asin;
+using engine::Atan2;
+using engine::Cos;
+using engine::Sin;
+
+// How far `got` is from `want`, in units of the last place of the float
+// nearest `want`.
+double UlpError(float got, long double want) {
+    float nearest = float(want);
+    float magnitude = std::fabs(nearest);
+    double ulp = double(std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude);
+    return double(std::fabs((long double)got - want) / (long double)ulp);
+}
+
+struct ErrorStats {
+    double worst = 0;
+    float worstAt = 0;
+    long samples = 0, nearest = 0;
+    void Add(float at, float got, long double want) {
+        double e = UlpError(got, want);
+        if (e > worst) {
+            worst = e;
+            worstAt = at;
+        }
+        ++samples;
+        nearest += got == float(want);
+    }
+};
+
+// Every 4096th float bit pattern, both signs, below the limit: the whole
+// exponent range with every mantissa region.
+std::vector<float> Sweep(float limit) {
+    std::vector<float> out;
+    for (uint32_t bits = 0; bits < 0x7F800000u; bits += 4093u) {
+        float f = std::bit_cast<float>(bits);
+        if (!(f <= limit)) break;
+        out.push_back(f);
+        out.push_back(-f);
+    }
+    return out;
+}
+
+TEST(EngineMath, SinAndCosAreWithinOneUlpOfLongDoubleOverTheWholeRange) {
+    std::vector<float> xs = Sweep(1e9f);
+    // Dense over the turns the game actually uses, multiples of pi/2 included.
+    for (int i = -400000; i <= 400000; ++i) xs.push_back(float(i) * 1e-4f * engine::kPi);
+    ErrorStats sin, cos;
+    for (float x : xs) {
+        float s, c;
+        engine::SinCos(x, s, c);
+        ASSERT_EQ(std::bit_cast<uint32_t>(s), std::bit_cast<uint32_t>(Sin(x))) << x;
+        ASSERT_EQ(std::bit_cast<uint32_t>(c), std::bit_cast<uint32_t>(Cos(x))) << x;
+        sin.Add(x, s, std::sin((long double)x));
+        cos.Add(x, c, std::cos((long double)x));
+    }
+    EXPECT_LT(sin.worst, 0.51) << "at " << sin.worstAt;
+    EXPECT_LT(cos.worst, 0.51) << "at " << cos.worstAt;
+    EXPECT_GT(double(sin.nearest), 0.9999 * double(sin.samples));
+    EXPECT_GT(double(cos.nearest), 0.9999 * double(cos.samples));
+    // Past the bound the answer is still a sine: deterministic and within [-1, 1].
+    for (float x : {1e10f, -3e15f, 1e30f, std::numeric_limits<float>::max()}) {
+        EXPECT_LE(std::fabs(Sin(x)), 1.0f) << x;
+        EXPECT_LE(std::fabs(Cos(x)), 1.0f) << x;
+    }
+}
+
+TEST(EngineMath, Atan2AndAsinAreWithinOneUlpOfLongDouble) {
+    ErrorStats atan, asin;
+    std::vector<float> ms = Sweep(std::numeric_limits<float>::max());
+    // Directions all round the circle at magnitudes from tiny to huge.
+    for (int i = 0; i < 200000; ++i) {
+        long double a = (long double)i / 200000 * 2 * 3.14159265358979323846264338327950288L;
+        float m = std::fabs(ms[size_t(i * 7919) % ms.size()]);
+        if (m == 0) m = 1;
+        float y = float(std::sin(a) * m), x = float(std::cos(a) * m);
+        atan.Add(y, Atan2(y, x), std::atan2((long double)y, (long double)x));
+    }
+    // Ratios across the whole exponent range.
+    for (size_t i = 0; i + 1 < ms.size(); i += 3) {
+        float y = ms[i], x = ms[ms.size() - 1 - i];
+        atan.Add(y, Atan2(y, x), std::atan2((long double)y, (long double)x));
+    }
+    for (int i = -1000000; i <= 1000000; ++i) {
+        float x = float(i) / 1000000.0f;
+        asin.Add(x, Asin(x), std::asin((long double)x));
+    }
+    EXPECT_LT(atan.worst, 0.51) << "at " << atan.worstAt;
+    EXPECT_LT(asin.worst, 0.51) << "at " << asin.worstAt;
+    EXPECT_GT(double(atan.nearest), 0.9999 * double(atan.samples));
+    EXPECT_GT(double(asin.nearest), 0.9999 * double(asin.samples));
+}
+
+TEST(EngineMath, SpecialValuesFollowTheUsualRules) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float pi = engine::kPi, half = float(1.5707963267948966);
+    struct Case {
+        float y, x, want;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 0.0f},      {-0.0f, 1.0f, -0.0f},   {0.0f, -1.0f, pi},       {-0.0f, -1.0f, -pi},
+        {0.0f, 0.0f, 0.0f},      {0.0f, -0.0f, pi},      {-0.0f, -0.0f, -pi},     {1.0f, 0.0f, half},
+        {-1.0f, -0.0f, -half},   {inf, 1.0f, half},      {1.0f, inf, 0.0f},       {1.0f, -inf, pi},
+        {inf, inf, pi / 4},      {-inf, -inf, -3 * pi / 4}, {1.0f, 1.0f, pi / 4}, {-1.0f, -1.0f, -3 * pi / 4},
+    };
+    for (const Case& c : cases) {
+        float got = Atan2(c.y, c.x);
+        EXPECT_EQ(got, c.want) << c.y << ", " << c.x;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.want)) << c.y << ", " << c.x;
+    }
+    EXPECT_TRUE(std::isnan(Atan2(nan, 1.0f)));
+    EXPECT_TRUE(std::isnan(Atan2(1.0f, nan)));
+    EXPECT_TRUE(std::signbit(Sin(-0.0f)));
+    EXPECT_EQ(Cos(0.0f), 1.0f);
+    EXPECT_TRUE(std::isnan(Sin(inf)));
+    EXPECT_TRUE(std::isnan(Cos(nan)));
+    EXPECT_EQ(Asin(1.0f), half);
+    EXPECT_EQ(Asin(-1.0f), -half);
+    EXPECT_TRUE(std::isnan(Asin(1.0000001f)));
+    EXPECT_TRUE(std::isnan(Asin(nan)));
+}
+
+}  // namespace
