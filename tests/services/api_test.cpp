@@ -450,10 +450,11 @@ TEST_F(ApiTest, WaitingForTheSdksRemoteConfigTheFacadeChoosesNothingAndNeverFail
 TEST_F(ApiTest, OneFacadeForTheWholeRun) {
     API& first = Start();
     EXPECT_EQ(&API::Ins(), &first);
-    auto* second = world.CreateObject("API")->AddComponent<API>();
+    // The handle is taken while the newcomer lives: it removes itself.
+    engine::Handle<API> second = world.CreateObject("API")->AddComponent<API>()->HandleAs<API>();
     Frames(1);
     EXPECT_EQ(&API::Ins(), &first);
-    EXPECT_FALSE(engine::Handle<API>(second->HandleAs<API>()));  // the newcomer's object is gone
+    EXPECT_FALSE(second);  // the newcomer's object is gone
 }
 
 TEST_F(ApiTest, LinksOpenOnlyWebAndStoreAddresses) {
