@@ -12,12 +12,14 @@
 #include "bullets/qev_object_pool.h"
 #include "bullets/qev_util.h"
 #include "bullets/showcase/qev_emitter.h"
+#include "bullets/showcase/qev_emitter.h"
 #include "bullets/showcase/qev_manager.h"
 #include "bullets/showcase/qev_player.h"
 #include "bullets/showcase/qev_score.h"
 #include "engine/audio.h"
 #include "engine/audio_library.h"
 #include "engine/camera.h"
+#include "engine/collider2d.h"
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -233,6 +235,47 @@ TEST_F(DemoScene, WithoutATouchScreenXStartsAndTheArrowKeysSteer) {
         engine::Camera* cam = engine::Camera::main(run.world);
         EXPECT_GE(ship->transform().position().x, cam->ViewportToWorldPoint({0, 0, 0}).x);
     }
+}
+
+TEST_F(DemoScene, EveryWaveComesInTurnAndFiresItsPatterns) {
+    engine::Preferences prefs;
+    DemoRun run(prefs);
+    run.world.input().SetScript(engine::InputScript().Tap(2, 540, 700));
+    run.Frames(4);
+    engine::GameObject* ship = run.player();
+    ASSERT_NE(ship, nullptr);
+    // Out of harm's way, and out of the way of the waves: without its collider
+    // nothing reaches the ship, and from the corner its fire hits nobody.
+    run.world.Destroy(ship->GetComponent<engine::CircleCollider2D>());
+    ship->transform().SetPosition({-5.5f, -4, 0});
+    auto* emitter = run.world.FindObjectOfType<game::QevEmitter>();
+    const engine::GameObject* enemyShot = run.templates.Load("DemoEnemyShot");
+    auto enemyShotsInFlight = [&] {
+        int n = 0;
+        for (engine::GameObject* b : game::QevObjectPool::Instance().PooledObjects(*enemyShot)) n += b->activeSelf();
+        return n;
+    };
+    // Each wave in turn is shot down (cleared here) once it has fired.
+    std::vector<std::string> seen;
+    int fired = 0;
+    for (int frame = 0; frame < 60 * 60 && seen.size() < 5; ++frame) {
+        run.Frames(1);
+        engine::GameObject* copy = emitter->currentWave().Get();
+        if (!copy) continue;
+        if (seen.empty() || seen.back() != copy->name()) {
+            seen.push_back(copy->name());
+            // Shots already in the air from the wave before do not count.
+            for (engine::GameObject* b : game::QevObjectPool::Instance().PooledObjects(*enemyShot)) b->SetActive(false);
+        }
+        if (enemyShotsInFlight() > 0 && copy->childCount() > 0) {
+            ++fired;
+            for (int i = 0; i < copy->childCount(); ++i) run.world.Destroy(copy->GetChild(i));
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Wave1", "Wave2", "Wave3", "Wave4", "Wave1"}))
+        << "in order, and round again";
+    EXPECT_EQ(fired, 4) << "each wave fired before it went";
+    EXPECT_EQ(run.quiet.Count(engine::LogType::Warning) + run.quiet.Count(engine::LogType::Error), 0);
 }
 
 }  // namespace
