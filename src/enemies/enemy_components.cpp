@@ -3,8 +3,8 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_manager.h"
 #include "enemies/item.h"
-#include "enemies/recycle_after.h"
 #include "engine/component_registry.h"
+#include "shell/particle_control.h"
 
 namespace game {
 
@@ -12,7 +12,8 @@ void RegisterEnemyComponents(engine::ComponentRegistry& registry) {
     registry.Register<Enemy>();
     registry.Register<EnemyManager>();
     registry.Register<Item>();
-    registry.Register<RecycleAfter>();
+    // The death effects of enemies and bosses hand themselves back to the pool.
+    registry.Register<ParticleControl>();
 }
 
 }  // namespace game

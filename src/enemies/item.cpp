@@ -249,7 +249,7 @@ void Item::HitShip(engine::GameObject& ship) {
 }
 
 void Item::CollectBonus() {
-    if (SoundManager* sm = SoundManager::Instance()) sm->PlayEffect(1);
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayPlayerSound(1);
     EventShortcuts::PostEvent(*this, EventId::Bullet, EventPayload{weaponKind});
     DespawnSelf();
 }

@@ -131,7 +131,9 @@ void Renderer::DrawBackgrounds(World& world, const SpriteLibrary* library, const
         if (!bg->sprite.empty() && !sprite) continue;
         if (!sprite && bg->bands.empty()) continue;
         Vec3 origin = bg->transform().position();
-        float baseY = origin.y - bg->offset();
+        // The tiles repeat, so only the offset's part within one period counts.
+        origin.x -= std::fmod(bg->textureOffset.x * tile.x, tile.x);
+        float baseY = origin.y - bg->offset() - std::fmod(bg->textureOffset.y * tile.y, bg->period());
         // Tiles centred on the object, stepping a tile at a time, until the view is covered.
         auto firstX = int(std::floor((view.worldMin.x - origin.x) / tile.x + 0.5f));
         auto lastX = int(std::ceil((view.worldMax.x - origin.x) / tile.x - 0.5f));

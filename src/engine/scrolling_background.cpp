@@ -15,6 +15,7 @@ void ScrollingBackground::Describe(Schema& s) {
         .Field("bands", &ScrollingBackground::bands)
         .Field("color", &ScrollingBackground::color)
         .Field("speed", &ScrollingBackground::speed)
+        .Field("textureOffset", &ScrollingBackground::textureOffset)
         .Field("sortingOrder", &ScrollingBackground::sortingOrder);
 }
 

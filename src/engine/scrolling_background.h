@@ -30,6 +30,10 @@ public:
     std::vector<Color> bands;        // one band per tile height, cycled
     Color color{1, 1, 1, 1};         // tint
     float speed = 1;                 // world units per second of game time
+    // Set by whoever scrolls the tiles itself (speed 0 then): added to the
+    // texture coordinates in tiles, so a positive y shows the tiles moved
+    // down by that part of a tile and a positive x moves them left.
+    Vec2 textureOffset{};
     int sortingOrder = -100;
 
     void OnEnable() override;

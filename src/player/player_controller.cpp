@@ -344,7 +344,7 @@ engine::Routine PlayerController::SafeRoutine() {
 engine::Routine PlayerController::DeathRoutine() {
     isDying = true;
     if (CameraShake* shake = CameraShake::Instance()) shake->Vibrate(0.4f, 0.3f);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(0);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayPlayerSound(0);
     isDie = true;
     if (engine::Collider2D* c = shipCollider.Get()) c->SetEnabled(false);
     if (engine::SpriteRenderer* r = spriteRenderer.Get()) r->SetEnabled(false);

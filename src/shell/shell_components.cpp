@@ -15,6 +15,11 @@
 #include "shell/screens/loading_manager.h"
 #include "shell/screens/select_level_manager.h"
 #include "shell/sound_manager.h"
+#include "shell/canvas_follow_device.h"
+#include "shell/effect_manager.h"
+#include "shell/object_pool_manager.h"
+#include "shell/repeat_bg.h"
+#include "shell/sound.h"
 #include "stage/load_map.h"
 #include "ui/panel_complete.h"
 #include "ui/panel_game_over.h"
@@ -43,6 +48,11 @@ void RegisterShellComponents(engine::ComponentRegistry& registry) {
     registry.Register<HDebug>();
     registry.Register<GameServicesControl>();
     registry.Register<TestAds>();
+    registry.Register<RepeatBG>();
+    registry.Register<CanvasFollowDevice>();
+    registry.Register<EffectManager>();
+    registry.Register<yq48::Sound>();
+    registry.Register<yq48::ObjectPoolManager>();
 }
 
 }  // namespace game

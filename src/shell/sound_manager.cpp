@@ -37,7 +37,7 @@ SoundManager* SoundManager::Instance() { return Last().Get(); }
 
 engine::AudioSource* SoundManager::clickSource() const { return clickSource_.Get(); }
 engine::AudioSource* SoundManager::musicSource() const { return musicSource_.Get(); }
-engine::AudioSource* SoundManager::effectSource() const { return effectSource_.Get(); }
+engine::AudioSource* SoundManager::playerSource() const { return playerSource_.Get(); }
 engine::AudioSource* SoundManager::shotSource() const { return shotSource_.Get(); }
 engine::AudioSource* SoundManager::enemySource(size_t i) const {
     return i < enemySources_.size() ? enemySources_[i].Get() : nullptr;
@@ -47,7 +47,7 @@ void SoundManager::Awake() {
     Last().Set(this);
     clickSource_ = AddSource(gameObject());
     musicSource_ = AddSource(gameObject());
-    effectSource_ = AddSource(gameObject());
+    playerSource_ = AddSource(gameObject());
     shotSource_ = AddSource(gameObject());
     enemySources_.push_back(AddSource(gameObject()));
 }
@@ -84,8 +84,8 @@ void SoundManager::PlayButtonClick() {
     ComponentExtensions::PlayAudio(click, 1.0f, false);
 }
 
-void SoundManager::PlayEffect(int kind) {
-    engine::AudioSource* fx = effectSource();
+void SoundManager::PlayPlayerSound(int kind) {
+    engine::AudioSource* fx = playerSource();
     if (!fx) return;
     if (kind == 0)
         fx->SetClip(clipPlayerDie);

@@ -49,7 +49,7 @@ public:
     void PlayButtonClick();
     void MuteMusic(bool mute);
     // 0: the ship died, 1: a weapon bonus was taken; others play nothing.
-    void PlayEffect(int kind);
+    void PlayPlayerSound(int kind);
     // 0: an enemy was hit, 1: an enemy died, on the first idle enemy source
     // (one more is added when all are busy, so hits in a burst overlap);
     // any other kind leaves that source without a clip.
@@ -59,7 +59,7 @@ public:
 
     engine::AudioSource* clickSource() const;
     engine::AudioSource* musicSource() const;
-    engine::AudioSource* effectSource() const;
+    engine::AudioSource* playerSource() const;
     engine::AudioSource* shotSource() const;
     size_t enemySourceCount() const { return enemySources_.size(); }
     engine::AudioSource* enemySource(size_t i) const;
@@ -69,7 +69,7 @@ public:
 private:
     engine::Handle<engine::AudioSource> clickSource_;
     engine::Handle<engine::AudioSource> musicSource_;
-    engine::Handle<engine::AudioSource> effectSource_;
+    engine::Handle<engine::AudioSource> playerSource_;
     engine::Handle<engine::AudioSource> shotSource_;
     std::vector<engine::Handle<engine::AudioSource>> enemySources_;
     size_t nextSteal_ = 0;

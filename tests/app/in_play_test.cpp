@@ -14,6 +14,7 @@
 #include "enemies/bullet_boss_system.h"
 #include "enemies/enemy.h"
 #include "enemies/item.h"
+#include "engine/camera.h"
 #include "engine/collider2d.h"
 #include "engine/input_script.h"
 #include "engine/time.h"
@@ -23,6 +24,7 @@
 #include "services/api.h"
 #include "services/game_services_control.h"
 #include "engine/ui_text.h"
+#include "shell/camera_shake.h"
 #include "shell/game_manager.h"
 #include "shell/screen_id.h"
 #include "ui/panel_complete.h"
@@ -80,9 +82,18 @@ protected:
         world.Instantiate(*shit, nullptr, Pose{ship().transform().position(), Quat::Identity()}, true);
         Frames(2);
         ASSERT_TRUE(PlayerController::isDie) << "the hazard did not hit";
+        shookOnHit = CameraShaking();
         Frames(70);
         ASSERT_EQ(GamePlayManager::state, PlayState::GAMEOVER);
     }
+
+    // Whether the game camera is being shaken now.
+    bool CameraShaking() {
+        CameraShake* shake = CameraShake::Instance();
+        Camera* cam = Camera::main(world);
+        return shake && cam && shake->shakeTarget.Get() == &cam->gameObject() && shake->remainingTime > 0;
+    }
+    bool shookOnHit = false;
 
     std::vector<Enemy*> ActiveEnemies() {
         std::vector<Enemy*> out;
@@ -136,6 +147,7 @@ TEST_F(InPlay, LostWithoutCoinsOrVideoShowsGameOverWhoseRestartPlaysFromWaveOne)
 TEST_F(InPlay, GameOverHomeGoesToTheLevelList) {
     StartMap();
     HitShip();
+    EXPECT_TRUE(shookOnHit) << "the camera shakes as the ship goes";
     Click("Home");
     EXPECT_FALSE(Shown(gameOver()));
     EXPECT_EQ(GameManager::currentScreen(), ScreenId::SELECTLEVEL);
@@ -312,7 +324,12 @@ TEST_F(InPlay, RocketClearsEnemyFireAndHazardsAndHitsEveryEnemyOnScreenForSeven)
     ASSERT_GT(rockets, 0);
     Click("RocketButton");
     EXPECT_EQ(owner().rocket, rockets - 1);
-    Frames(30);  // the flight is 0.3 s of real time
+    bool shook = false;
+    for (int i = 0; i < 30; ++i) {  // the flight is 0.3 s of real time
+        Frames(1);
+        shook |= CameraShaking();
+    }
+    EXPECT_TRUE(shook) << "the blast shakes the camera";
 
     for (const ObjectHandle& h : hazards) EXPECT_FALSE(h.Get() && h.Get()->activeInHierarchy()) << "a hazard survived";
     for (const ObjectHandle& h : pickups) EXPECT_TRUE(h.Get() && h.Get()->activeInHierarchy()) << "a pickup went";

@@ -24,12 +24,12 @@ protected:
 };
 
 TEST_F(SoundManagerPlayTest, EachOperationPutsItsClipOnItsSource) {
-    sm->PlayEffect(0);
-    EXPECT_EQ(sm->effectSource()->clip(), "die");
-    sm->PlayEffect(1);
-    EXPECT_EQ(sm->effectSource()->clip(), "bonus");
-    sm->PlayEffect(7);
-    EXPECT_EQ(sm->effectSource()->clip(), "bonus");
+    sm->PlayPlayerSound(0);
+    EXPECT_EQ(sm->playerSource()->clip(), "die");
+    sm->PlayPlayerSound(1);
+    EXPECT_EQ(sm->playerSource()->clip(), "bonus");
+    sm->PlayPlayerSound(7);
+    EXPECT_EQ(sm->playerSource()->clip(), "bonus");
 
     sm->PlayEnemySound(0);
     EXPECT_EQ(sm->enemySource(0)->clip(), "hit");
