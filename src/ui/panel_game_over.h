@@ -36,8 +36,7 @@ public:
     void ClickRestart(engine::UiButton* button);
     void ClickContinues(engine::UiButton* button);
     // Sign in, send the endless best to leaderboard 0 and show the board,
-    // through the game-services control (none is built in yet: the request
-    // is logged and goes no further).
+    // through the game-services control.
     void SubmitScore();
 
     void Awake() override;

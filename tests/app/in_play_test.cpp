@@ -19,6 +19,7 @@
 #include "engine/input_script.h"
 #include "engine/time.h"
 #include "engine/ui_button.h"
+#include "engine/ui_text.h"
 #include "player/rocket.h"
 #include "platform/stand_in_ads.h"
 #include "services/api.h"
@@ -423,5 +424,57 @@ TEST_F(InPlay, InvincibleShipIsSparedEveryHit) {
         EXPECT_FALSE(PlayerController::isDie);
         EXPECT_EQ(owner().health, lives);
         EXPECT_EQ(GamePlayManager::state, PlayState::PLAY);
+    }
+}
+
+// The endless mode keeps its own best on the game-over panel and pays half
+// the score on the way out, from the game-over panel and from the pause
+// panel; the classic mode shows the level best and pays nothing.
+TEST_F(InPlay, EndlessRunsKeepTheirBestAndPayHalfTheScoreOnTheWayOut) {
+    struct Case {
+        bool endless;
+        int32_t storedBest, score;
+        const char* shownBest;
+        int32_t paid;
+    };
+    for (const Case& c : {Case{true, 5, 9, "9", 4}, Case{true, 20, 9, "20", 4}, Case{false, 0, 9, "7", 0}}) {
+        SCOPED_TRACE(std::to_string(c.endless) + " best " + std::to_string(c.storedBest));
+        prefs.SetInt(PanelGameOver::kEndlessBestKey, c.storedBest);
+        prefs.SetInt("high", 7);
+        StartMap();
+        gm().isEndless = c.endless;
+        owner().SetScore(c.score);
+        HitShip();
+        ASSERT_TRUE(Shown(gameOver()));
+        EXPECT_EQ(gameOver().groupEndless.Get()->activeSelf(), c.endless);
+        EXPECT_EQ(gameOver().groupClassic.Get()->activeSelf(), !c.endless);
+        EXPECT_EQ(gameOver().txtHighScore.Get()->text(), c.shownBest);
+        EXPECT_EQ(prefs.GetInt(PanelGameOver::kEndlessBestKey, 0), c.endless ? std::max(c.storedBest, c.score) : c.storedBest);
+        Click("Home");
+        EXPECT_EQ(gm().coin, c.paid);
+        EXPECT_EQ(GameManager::currentScreen(), ScreenId::SELECTLEVEL);
+    }
+
+    // Menu from a paused endless run with 11 points pays 5.
+    StartMap();
+    gm().isEndless = true;
+    owner().SetScore(11);
+    Click("PauseButton");
+    Click("Menu");
+    EXPECT_EQ(gm().coin, 5);
+}
+
+// A continue drops the weapon by three levels (never below one) in the
+// endless mode and leaves it in the classic mode.
+TEST_F(InPlay, AContinueCostsWeaponLevelsOnlyInTheEndlessMode) {
+    for (const bool endless : {true, false}) {
+        SCOPED_TRACE(endless);
+        StartMap(500);
+        gm().isEndless = endless;
+        owner().SetBullet(1);  // level 2
+        ASSERT_EQ(owner().bullet, 2);
+        HitShip();
+        Click("BuyCoin");
+        EXPECT_EQ(owner().bullet, endless ? 1 : 2);
     }
 }
