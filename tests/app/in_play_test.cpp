@@ -19,12 +19,12 @@
 #include "engine/input_script.h"
 #include "engine/time.h"
 #include "engine/ui_button.h"
+#include "engine/ui_image.h"
 #include "engine/ui_text.h"
 #include "player/rocket.h"
 #include "platform/stand_in_ads.h"
 #include "services/api.h"
 #include "services/game_services_control.h"
-#include "engine/ui_text.h"
 #include "shell/camera_shake.h"
 #include "shell/game_manager.h"
 #include "shell/screen_id.h"
@@ -477,4 +477,29 @@ TEST_F(InPlay, AContinueCostsWeaponLevelsOnlyInTheEndlessMode) {
         Click("BuyCoin");
         EXPECT_EQ(owner().bullet, endless ? 1 : 2);
     }
+}
+
+// The pause panel's switches: each tap flips the setting and its picture,
+// two taps bring it back, and the stored value says 1 for off.
+TEST_F(InPlay, PauseSwitchesFlipSoundAndMusicAndStoreThem) {
+    StartMap();
+    Click("PauseButton");
+    ASSERT_TRUE(Shown(pause()));
+    const UiImage* soundCheck = pause().checkSound.Get();
+    EXPECT_EQ(soundCheck->sprite(), "switch_on");
+    Click("Sound");
+    EXPECT_FALSE(gm().sound);
+    EXPECT_EQ(prefs.GetInt("sound", -1), 1);
+    EXPECT_EQ(soundCheck->sprite(), "switch_off");
+    Click("Sound");
+    EXPECT_TRUE(gm().sound);
+    EXPECT_EQ(prefs.GetInt("sound", -1), 0);
+    EXPECT_EQ(soundCheck->sprite(), "switch_on");
+    Click("Music");
+    EXPECT_FALSE(gm().music);
+    EXPECT_EQ(prefs.GetInt("music", -1), 1);
+    EXPECT_EQ(prefs.GetInt("sound", -1), 0) << "the music switch leaves sound alone";
+    EXPECT_EQ(pause().checkMusic.Get()->sprite(), "switch_off");
+    EXPECT_TRUE(Shown(pause())) << "the switches do not close the panel";
+    EXPECT_EQ(timeScale(), 0.0f);
 }
