@@ -81,7 +81,7 @@ case "$mode" in
     seconds="${1:-20}"
     cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_C_COMPILER=clang -DZARNOTH_FUZZ=ON -DZARNOTH_BENCH=OFF -DZARNOTH_TESTS=OFF >/dev/null
-    targets=(stage_script gift_code_table remote_settings)
+    targets=(stage_script gift_code_table remote_settings paint_picture)
     cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
     # Fresh findings go to a scratch folder; the shipped seeds stay as they are.
     work="$(mktemp -d)"

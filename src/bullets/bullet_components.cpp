@@ -16,6 +16,8 @@
 #include "bullets/shots/qev_nway_lock_on_shot.h"
 #include "bullets/shots/qev_over_take_nway_shot.h"
 #include "bullets/shots/qev_over_take_nway_lock_on_shot.h"
+#include "bullets/shots/qev_paint_lock_on_shot.h"
+#include "bullets/shots/qev_paint_shot.h"
 #include "bullets/shots/qev_random_shot.h"
 #include "bullets/shots/qev_random_lock_on_shot.h"
 #include "bullets/shots/qev_random_spiral_shot.h"
@@ -65,6 +67,8 @@ void RegisterBulletComponents(engine::ComponentRegistry& registry) {
     registry.Register<QevSinWaveBulletNwayLockOnShot>();
     registry.Register<QevOverTakeNwayShot>();
     registry.Register<QevOverTakeNwayLockOnShot>();
+    registry.Register<QevPaintShot>();
+    registry.Register<QevPaintLockOnShot>();
 }
 
 }  // namespace game

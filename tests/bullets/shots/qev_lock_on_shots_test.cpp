@@ -5,12 +5,14 @@
 #include "bullets/shots/qev_linear_lock_on_shot.h"
 #include "bullets/shots/qev_nway_lock_on_shot.h"
 #include "bullets/shots/qev_over_take_nway_lock_on_shot.h"
+#include "bullets/shots/qev_paint_lock_on_shot.h"
 #include "bullets/shots/qev_random_lock_on_shot.h"
 #include "bullets/shots/qev_sin_wave_bullet_nway_lock_on_shot.h"
 #include "bullets/shots/qev_spread_nway_lock_on_shot.h"
 #include "bullets/shots/qev_waving_nway_lock_on_shot.h"
 #include "bullets/bullet_components.h"
 #include "engine/component_registry.h"
+#include "engine/resources.h"
 #include "shot_test_support.h"
 
 using namespace game;
@@ -60,16 +62,21 @@ std::vector<LockOn> AllLockOns() {
         Row<QevRandomLockOnShot>("random", Kind::ReAims, &QevRandomShot::RandomCenterAngle),
         Row<QevOverTakeNwayLockOnShot>("over-take", Kind::AimsOnce, &QevOverTakeNwayShot::CenterAngle),
         Row<QevHoleCircleLockOnShot>("hole circle", Kind::Ring, &QevHoleCircleShot::HoleCenterAngle),
+        // Refuses while its picture is being fired, without aiming.
+        Row<QevPaintLockOnShot>("paint", Kind::ReAims, &QevPaintShot::PaintCenterAngle,
+                                [](QevPaintLockOnShot* s) { s->PaintDataText = "Paint/Worked"; }),
     };
 }
 
 class LockOnShots : public bullettest::FamilyWorld {
 protected:
     LockOnShots() {
+        world.SetResources(&resources);
         Step();
         ship = world.CreateObject("Ship");
         ship->SetTag("Player");
     }
+    engine::Resources resources{ZARNOTH_TEST_DATA_DIR "/assets"};
     engine::GameObject* ship;
 };
 
@@ -220,6 +227,7 @@ TEST(LockOnSettings, OnlyTheReAimingKindTakesAiming) {
         {"QevRandomLockOnShot", true, "_RandomCenterAngle"},
         {"QevOverTakeNwayLockOnShot", false, "_CenterAngle"},
         {"QevHoleCircleLockOnShot", false, "_HoleCenterAngle"},
+        {"QevPaintLockOnShot", false, "_PaintCenterAngle"},
     };
     for (auto& r : rows) {
         const engine::ComponentType* t = registry.Find(r.type);
