@@ -6,6 +6,7 @@
 #include "bullets/qev_routine_host.h"
 #include "bullets/qev_shot_ctrl.h"
 #include "bullets/qev_timer.h"
+#include "bullets/showcase/qev_showcase_ctrl.h"
 #include "bullets/shots/qev_circle_shot.h"
 #include "bullets/shots/qev_hole_circle_shot.h"
 #include "bullets/shots/qev_hole_circle_lock_on_shot.h"
@@ -69,6 +70,7 @@ void RegisterBulletComponents(engine::ComponentRegistry& registry) {
     registry.Register<QevOverTakeNwayLockOnShot>();
     registry.Register<QevPaintShot>();
     registry.Register<QevPaintLockOnShot>();
+    registry.Register<QevShowcaseCtrl>();
 }
 
 }  // namespace game

@@ -483,3 +483,10 @@ TEST(ZarnothCli, WindowShowsTheDemoTitleAndPlay) {
     ExpectWindowMatchesHeadless("--scene Demo --input '" + tap.string() + "'", 200, "the demo in play");
     fs::remove(tap);
 }
+
+// The showcase with its first pattern firing: label, buttons, shooter,
+// target and bullets land in the window where headless puts them.
+TEST(ZarnothCli, WindowShowsTheShowcase) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ExpectWindowMatchesHeadless("--scene Showcase", 150, "the showcase");
+}
