@@ -49,6 +49,11 @@ void Collider2D::SetIsTrigger(bool on) {
     SettingsChanged();
 }
 
+void Collider2D::SetContinuous(bool on) {
+    continuous_ = on;
+    SettingsChanged();
+}
+
 void Collider2D::SetOffset(Vec2 offset) {
     offset_ = offset;
     SettingsChanged();
@@ -76,6 +81,7 @@ void Collider2D::DescribeCommon(Schema& s) {
     // Written straight into the members: data is only ever loaded or copied
     // into colliders that are not registered yet.
     s.Field("isTrigger", &Collider2D::isTrigger_)
+        .Field("continuous", &Collider2D::continuous_)
         .Field("offset", &Collider2D::offset_)
         .Field("friction", &Collider2D::friction)
         .Field("bounciness", &Collider2D::bounciness);

@@ -43,6 +43,12 @@ public:
     void SetIsTrigger(bool on);
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset);
+    // For fast movers: a step that carried the collider farther than its own
+    // smaller half extent tests the whole path it swept since the previous
+    // step, not just where it stands, so it cannot jump over a thin target.
+    // The first step after it registers has no path yet.
+    bool continuous() const { return continuous_; }
+    void SetContinuous(bool on);
     // Contact response, used when a dynamic body meets a solid collider: the
     // pair bounces with the larger bounciness and rubs with the geometric mean
     // of the frictions.
@@ -114,6 +120,7 @@ private:
     }
 
     bool isTrigger_ = false;
+    bool continuous_ = false;
     Vec2 offset_{};
     ShapeKind2D shape_;
     uint32_t id_ = 0;

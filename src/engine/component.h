@@ -25,6 +25,8 @@ enum HookBits : uint32_t {
     kHookUpdate = 1u << 0,
     kHookLateUpdate = 1u << 1,
     kHookOnGUI = 1u << 2,
+    // Hears contacts: the physics tracks pairs only where someone listens.
+    kHookContact = 1u << 3,
 };
 
 struct ComponentType {
@@ -111,6 +113,7 @@ constexpr uint32_t HookMaskOf() {
     if (Overrides(&T::Update)) m |= kHookUpdate;
     if (Overrides(&T::LateUpdate)) m |= kHookLateUpdate;
     if (Overrides(&T::OnGUI)) m |= kHookOnGUI;
+    if (Overrides(&T::OnTriggerEnter2D) || Overrides(&T::OnCollisionEnter2D)) m |= kHookContact;
     return m;
 }
 const Schema* BuildSchema(void (*describe)(Schema&));

@@ -59,6 +59,11 @@ void Physics2D::Register(Collider2D& c) {
     d.id = c.id_;
     d.kind = c.shape_;
     CopySettings(c, d);
+    for (const Component* comp : c.gameObject().components())
+        if (comp->type().hooks & kHookContact) {
+            d.listening = true;
+            break;
+        }
     x.epoch = nextEpoch_++;
     x.joinedAt = detections_;
     x.dense = uint32_t(dense_.size());
@@ -70,6 +75,15 @@ void Physics2D::CopySettings(const Collider2D& c, DenseShape& x) {
     x.offset = c.offset_;
     x.extent = c.localExtent();
     x.trigger = c.isTrigger_;
+    // Turned on or off: the path starts again from the next step.
+    if (x.continuous != c.continuous_) x.hasLast = false;
+    x.continuous = c.continuous_;
+}
+
+void Physics2D::ListenerAdded(GameObject& object) {
+    for (Component* comp : object.components())
+        if (auto* c = dynamic_cast<Collider2D*>(comp); c && c->proxy_ != Collider2D::kNotRegistered)
+            dense_[proxies_[c->proxy_].dense].listening = true;
 }
 
 void Physics2D::Refresh(Collider2D& c) {
@@ -114,14 +128,16 @@ void Physics2D::Step(World& world, float dt) {
     ReadColliders();
     FindPairs();
     std::sort(pairs_.begin(), pairs_.end());
+    std::sort(passing_.begin(), passing_.end());
     Respond();
 
     // New pairs: not there last step, or a side that registered since.
     current_.clear();
     entered_.clear();
-    size_t j = 0;
+    size_t j = 0, pass = 0;
     for (const Pair& pair : pairs_) {
-        current_.push_back(pair.key);
+        while (pass < passing_.size() && passing_[pass] < pair.key) ++pass;
+        if (pass == passing_.size() || passing_[pass] != pair.key) current_.push_back(pair.key);
         while (j < previous_.size() && previous_[j] < pair.key) ++j;
         bool had = j < previous_.size() && previous_[j] == pair.key;
         const Proxy& lo = proxies_[dense_[pair.lo].proxy];
@@ -164,7 +180,9 @@ void Physics2D::ReadColliders() {
     size_t n = dense_.size();
     layers_.resize(n);
     shapes_.resize(n);
-    std::array<uint32_t, kLayerCount> count{};
+    quiet_.resize(n);
+    swept_ = false;
+    std::array<uint32_t, kLayerCount> count{}, loud{};
     // Everything comes from dense arrays: the proxies and the transform store.
     const TransformStore& store = *store_;
     // Most colliders (bullets) sit at the root or under one plain root, their
@@ -173,7 +191,7 @@ void Physics2D::ReadColliders() {
     uint32_t lastParent = TransformData::kNoParent;
     bool lastParentPlain = false;
     for (size_t i = 0; i < n; ++i) {
-        const DenseShape& proxy = dense_[i];
+        DenseShape& proxy = dense_[i];
         const TransformData& d = store.at(proxy.slot);
         if (d.parent != TransformData::kNoParent && d.parent != lastParent) {
             lastParent = d.parent;
@@ -181,60 +199,128 @@ void Physics2D::ReadColliders() {
         }
         bool plainParent = d.parent != TransformData::kNoParent && lastParentPlain;
         Vec2 worldOffset;
-        shapes_[i] = Collider2D::ShapeAt(proxy.kind, proxy.offset, proxy.extent, store, proxy.slot, plainParent,
-                                         worldOffset);
+        const Shape2D shape = Collider2D::ShapeAt(proxy.kind, proxy.offset, proxy.extent, store, proxy.slot,
+                                                  plainParent, worldOffset);
+        shapes_[i] = shape;
+        if (proxy.continuous) {
+            const Vec2 centre = shape.centre();
+            const Vec2 d = proxy.hasLast ? centre - proxy.lastCentre : Vec2{0, 0};
+            proxy.lastCentre = centre;
+            proxy.hasLast = true;
+            // A move within the shape's own smaller half extent leaves no gap
+            // a target could slip through; only longer ones are swept.
+            const float reach = std::min(shape.hx, shape.hy);
+            if (d.x * d.x + d.y * d.y > reach * reach) {
+                if (!swept_) {
+                    swept_ = true;
+                    moved_.assign(n, Vec2{0, 0});
+                }
+                moved_[i] = d;
+            }
+        }
         uint8_t layer = LayerIndex(d.layer);
         layers_[i] = layer;
+        quiet_[i] = proxy.quiet() ? 1 : 0;
         ++count[layer];
+        if (!quiet_[i]) ++loud[layer];
+    }
+    if (swept_) {
+        // The broadphase works on the box around each path.
+        bounds_.assign(shapes_.begin(), shapes_.end());
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 d = moved_[i];
+            if (d.x == 0 && d.y == 0) continue;
+            const Shape2D& s = shapes_[i];
+            const float x0 = std::min(s.minX(), s.minX() - d.x), x1 = std::max(s.maxX(), s.maxX() - d.x);
+            const float y0 = std::min(s.minY(), s.minY() - d.y), y1 = std::max(s.maxY(), s.maxY() - d.y);
+            bounds_[i] = Shape2D::Box({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {(x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
+        }
     }
     layerStart_[0] = 0;
     for (int l = 0; l < kLayerCount; ++l) layerStart_[size_t(l) + 1] = layerStart_[size_t(l)] + count[size_t(l)];
-    std::array<uint32_t, kLayerCount> cursor;
-    std::copy(layerStart_.begin(), layerStart_.end() - 1, cursor.begin());
+    std::array<uint32_t, kLayerCount> loudCursor, quietCursor;
+    for (size_t l = 0; l < size_t(kLayerCount); ++l) {
+        loudCursor[l] = layerStart_[l];
+        loudEnd_[l] = quietCursor[l] = layerStart_[l] + loud[l];
+    }
     byLayer_.resize(n);
-    for (size_t i = 0; i < n; ++i) byLayer_[cursor[layers_[i]]++] = uint32_t(i);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t l = layers_[i];
+        byLayer_[quiet_[i] ? quietCursor[l]++ : loudCursor[l]++] = uint32_t(i);
+    }
 }
 
 void Physics2D::FindPairs() {
     pairs_.clear();
+    passing_.clear();
     ++steps_;
-    auto grid = [this](size_t layer) -> const BroadphaseGrid& {
+    const Shape2D* broad = swept_ ? bounds_.data() : shapes_.data();
+    auto count = [this](size_t layer) { return layerStart_[layer + 1] - layerStart_[layer]; };
+    auto full = [&](size_t layer) -> const BroadphaseGrid& {
         if (gridBuiltAt_[layer] != steps_) {
-            grids_[layer].Build(shapes_.data(), byLayer_.data() + layerStart_[layer],
-                                layerStart_[layer + 1] - layerStart_[layer]);
+            grids_[layer].Build(broad, byLayer_.data() + layerStart_[layer], count(layer));
             gridBuiltAt_[layer] = steps_;
         }
         return grids_[layer];
     };
-    auto count = [this](size_t layer) { return layerStart_[layer + 1] - layerStart_[layer]; };
+    auto loud = [&](size_t layer) -> const BroadphaseGrid& {
+        if (loudEnd_[layer] == layerStart_[layer + 1]) return full(layer);
+        if (loudGridBuiltAt_[layer] != steps_) {
+            loudGrids_[layer].Build(broad, byLayer_.data() + layerStart_[layer], loudEnd_[layer] - layerStart_[layer]);
+            loudGridBuiltAt_[layer] = steps_;
+        }
+        return loudGrids_[layer];
+    };
     for (size_t a = 0; a < size_t(kLayerCount); ++a) {
         uint32_t na = count(a);
         if (na == 0) continue;
         // Layer a walks its colliders once and queries the grid of every
         // meeting layer that is smaller (ties: the later layer walks), so many
         // bullets against a few targets cost one pass over the bullets.
-        std::array<const BroadphaseGrid*, kLayerCount> partners;
+        std::array<uint8_t, kLayerCount> partners;
         size_t partnerCount = 0;
         for (size_t b = 0; b < size_t(kLayerCount); ++b) {
             if (b == a || !((matrix_[a] >> b) & 1u)) continue;
             uint32_t nb = count(b);
             if (nb == 0 || nb > na || (nb == na && b > a)) continue;
-            partners[partnerCount++] = &grid(b);
+            partners[partnerCount++] = uint8_t(b);
         }
-        bool self = (matrix_[a] >> a) & 1u;
-        const BroadphaseGrid* own = self ? &grid(a) : nullptr;
-        if (partnerCount == 0 && !own) continue;
-        for (uint32_t k = layerStart_[a]; k < layerStart_[a + 1]; ++k) {
-            uint32_t i = byLayer_[k];
-            const Shape2D& shape = shapes_[i];
+        const bool self = (matrix_[a] >> a) & 1u;
+        if (partnerCount == 0 && !self) continue;
+        const uint32_t begin = layerStart_[a], mid = loudEnd_[a], end = layerStart_[a + 1];
+        std::array<const BroadphaseGrid*, kLayerCount> grids;
+
+        // The loud colliders meet everything. Within the layer a quiet one is
+        // found only from the loud side, and a loud pair from its lower item.
+        if (mid > begin) {
+            for (size_t g = 0; g < partnerCount; ++g) grids[g] = &full(partners[g]);
+            const BroadphaseGrid* own = self ? &full(a) : nullptr;
+            for (uint32_t k = begin; k < mid; ++k) {
+                uint32_t i = byLayer_[k];
+                const Shape2D& q = broad[i];
+                for (size_t g = 0; g < partnerCount; ++g)
+                    grids[g]->Query(q, [&](uint32_t other) {
+                        if (Touch(i, other)) Collect(i, other);
+                    });
+                if (own)
+                    own->Query(q, [&](uint32_t other) {
+                        if ((quiet_[other] || other > i) && Touch(i, other)) Collect(i, other);
+                    });
+            }
+        }
+        // The quiet ones meet only the loud ones of the other layers.
+        if (end > mid) {
+            size_t loudCount = 0;
             for (size_t g = 0; g < partnerCount; ++g)
-                partners[g]->Query(shape, [&](uint32_t other) {
-                    if (ShapesOverlap(shape, shapes_[other])) Collect(i, other);
-                });
-            if (own)
-                own->Query(shape, [&](uint32_t other) {
-                    if (other > i && ShapesOverlap(shape, shapes_[other])) Collect(i, other);
-                });
+                if (loudEnd_[partners[g]] > layerStart_[partners[g]]) grids[loudCount++] = &loud(partners[g]);
+            for (uint32_t k = mid; loudCount > 0 && k < end; ++k) {
+                uint32_t i = byLayer_[k];
+                const Shape2D& q = broad[i];
+                for (size_t g = 0; g < loudCount; ++g)
+                    grids[g]->Query(q, [&](uint32_t other) {
+                        if (Touch(i, other)) Collect(i, other);
+                    });
+            }
         }
     }
 }
@@ -244,6 +330,9 @@ void Physics2D::Collect(uint32_t a, uint32_t b) {
     bool trigger = dense_[a].trigger || dense_[b].trigger;
     uint64_t key = (uint64_t(dense_[a].id) << 32) | (uint64_t(dense_[b].id) << 1) | (trigger ? 1u : 0u);
     pairs_.push_back({key, a, b});
+    // Met only along a path, apart again where they stand: the contact counts
+    // for this step (it enters if new) but is not carried into the next.
+    if (swept_ && !ShapesOverlap(shapes_[a], shapes_[b])) passing_.push_back(key);
 }
 
 void Physics2D::Respond() {

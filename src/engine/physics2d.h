@@ -3,11 +3,17 @@
 // enter hooks of new pairs; also answers overlap queries.
 //
 // A step: (1) integrate bodies, (2) read every registered collider's world
-// shape, layer and trigger flag again, (3) per pair of meeting layers, build a
+// shape, layer and trigger flag again, and for a continuous collider that
+// moved far the box around its path, (3) per pair of meeting layers, build a
 // hash grid on the smaller side and query it with the larger side, (4) push
 // dynamic bodies out of solid non-dynamic colliders, (5) compare the sorted
 // pair keys with the previous step's, (6) dispatch the new pairs in collider id
 // order. All storage is reused from step to step.
+//
+// A pair of two quiet colliders (triggers whose objects have no component
+// with a contact hook) is never looked for: nobody would hear its enter and
+// no response follows, and a heap of enemies on top of each other would
+// otherwise cost a pair for every two of them.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -64,6 +70,9 @@ public:
     void Refresh(Collider2D& c);
     void Register(Rigidbody2D& b);
     void Unregister(Rigidbody2D& b);
+    // A component with a contact hook joined `object`: its colliders are no
+    // longer quiet, and their pairs with quiet ones enter at the next step.
+    void ListenerAdded(GameObject& object);
 
 private:
     struct Proxy {
@@ -81,8 +90,13 @@ private:
         uint32_t id = 0;
         Vec2 offset{};
         Vec2 extent{};
+        Vec2 lastCentre{};  // a continuous collider's centre at its last step
         ShapeKind2D kind = ShapeKind2D::Circle;
         bool trigger = false;
+        bool continuous = false;
+        bool hasLast = false;   // lastCentre is set
+        bool listening = false; // a component of its object has a contact hook
+        bool quiet() const { return trigger && !listening; }
     };
     // Key: lower id << 32 | higher id << 1 | trigger. Sorting by key is the
     // dispatch order, and a pair that turns trigger reads as a new pair.
@@ -103,6 +117,14 @@ private:
     void Integrate(float dt);
     void ReadColliders();
     void FindPairs();
+    // Whether items a and b touch this step: where they stand, or along the
+    // paths of those that swept.
+    bool Touch(uint32_t a, uint32_t b) const {
+        if (!swept_) return ShapesOverlap(shapes_[a], shapes_[b]);
+        const Vec2 da = moved_[a], db = moved_[b];
+        if (da.x == 0 && da.y == 0 && db.x == 0 && db.y == 0) return ShapesOverlap(shapes_[a], shapes_[b]);
+        return SweptOverlap(shapes_[a], da, shapes_[b], db);
+    }
     void Collect(uint32_t a, uint32_t b);
     void Respond();
     void Dispatch();
@@ -128,12 +150,26 @@ private:
     // Per-step scratch, kept for its capacity.
     std::vector<Shape2D> shapes_;  // this step's world shapes, in dense_ order
     std::vector<uint8_t> layers_;  // and their layers
-    std::vector<uint32_t> byLayer_;             // item indices grouped by layer
+    // What moved continuous colliders swept since their last step (zero for
+    // the rest), and the boxes around those paths (the shape itself for the
+    // rest); filled only in steps where something swept.
+    std::vector<Vec2> moved_;
+    std::vector<uint8_t> quiet_;  // 1 for a quiet item
+    std::vector<Shape2D> bounds_;
+    bool swept_ = false;
+    // Item indices grouped by layer, and within a layer the ones that listen
+    // (not quiet) first: [layerStart_[l], loudEnd_[l]) then the quiet ones.
+    std::vector<uint32_t> byLayer_;
     std::array<uint32_t, kLayerCount + 1> layerStart_{};
+    std::array<uint32_t, kLayerCount> loudEnd_{};
+    // Per layer, a grid over all its items and one over the loud ones only.
     std::array<BroadphaseGrid, kLayerCount> grids_;
+    std::array<BroadphaseGrid, kLayerCount> loudGrids_;
     std::array<uint64_t, kLayerCount> gridBuiltAt_{};
+    std::array<uint64_t, kLayerCount> loudGridBuiltAt_{};
     uint64_t steps_ = 0;
     std::vector<Pair> pairs_;
+    std::vector<uint64_t> passing_;  // keys of pairs that met only along a path
     std::vector<uint64_t> previous_;
     std::vector<uint64_t> current_;
     std::vector<Entered> entered_;

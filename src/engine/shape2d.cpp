@@ -1,6 +1,8 @@
 #include "engine/shape2d.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -25,7 +27,54 @@ Vec2 Direction(Vec2 d) {
     return d / d.Magnitude();
 }
 
+// Whether the segment p0-p1 meets the box of centre c and half extents h
+// (edges included), by clipping it to the two slabs.
+bool SegmentHitsBox(Vec2 p0, Vec2 p1, Vec2 c, Vec2 h) {
+    float t0 = 0, t1 = 1;
+    const float from[2] = {p0.x, p0.y}, along[2] = {p1.x - p0.x, p1.y - p0.y};
+    const float lo[2] = {c.x - h.x, c.y - h.y}, hi[2] = {c.x + h.x, c.y + h.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (along[axis] == 0) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
+            continue;
+        }
+        float ta = (lo[axis] - from[axis]) / along[axis], tb = (hi[axis] - from[axis]) / along[axis];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+bool SegmentNearPoint(Vec2 p0, Vec2 p1, Vec2 q, float r) {
+    Vec2 d = p1 - p0;
+    float len2 = d.SqrMagnitude();
+    float t = len2 > 0 ? Clamp(Vec2::Dot(q - p0, d) / len2, 0.0f, 1.0f) : 0.0f;
+    return (p0 + d * t - q).SqrMagnitude() <= r * r;
+}
+
 }  // namespace
+
+bool SweptOverlap(const Shape2D& a, Vec2 da, const Shape2D& b, Vec2 db) {
+    // In b's frame a's centre runs along one segment; the two shapes touch
+    // when it enters their Minkowski sum around b's centre: a disc, a box, or
+    // a box with rounded corners (both kinds are symmetric about their centre).
+    Vec2 d = da - db;
+    if (d.x == 0 && d.y == 0) return ShapesOverlap(a, b);
+    Vec2 p1 = a.centre(), p0 = p1 - d, c = b.centre();
+    if (a.kind == ShapeKind2D::Circle && b.kind == ShapeKind2D::Circle)
+        return SegmentNearPoint(p0, p1, c, a.radius() + b.radius());
+    if (a.kind == ShapeKind2D::Box && b.kind == ShapeKind2D::Box)
+        return SegmentHitsBox(p0, p1, c, {a.hx + b.hx, a.hy + b.hy});
+    const Shape2D& box = a.kind == ShapeKind2D::Box ? a : b;
+    float r = a.kind == ShapeKind2D::Circle ? a.radius() : b.radius();
+    if (SegmentHitsBox(p0, p1, c, {box.hx + r, box.hy}) || SegmentHitsBox(p0, p1, c, {box.hx, box.hy + r})) return true;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            if (SegmentNearPoint(p0, p1, {c.x + sx * box.hx, c.y + sy * box.hy}, r)) return true;
+    return false;
+}
 
 bool ShapesOverlap(const Shape2D& a, const Shape2D& b) {
     if (a.kind == ShapeKind2D::Circle && b.kind == ShapeKind2D::Circle) {

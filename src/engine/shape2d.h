@@ -34,6 +34,11 @@ inline bool BoundsOverlap(const Shape2D& a, const Shape2D& b) {
 bool ShapesOverlap(const Shape2D& a, const Shape2D& b);
 bool ShapeContainsPoint(const Shape2D& s, Vec2 p);
 
+// Whether `a`, moved by `da` over the step to where it stands now, touched
+// `b`, moved by `db` the same way, at any moment of the step (both moving in
+// straight lines at constant speed). With no movement it is ShapesOverlap.
+bool SweptOverlap(const Shape2D& a, Vec2 da, const Shape2D& b, Vec2 db);
+
 // Where `mover` has to go to just touch `solid` without overlapping it, and the
 // unit normal pointing from `solid` towards the moved `mover`. Contacts along an
 // axis are computed from the solid's own edges, so a body pushed onto a floor

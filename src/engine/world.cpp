@@ -133,6 +133,7 @@ Component* World::AddComponent(GameObject& o, const ComponentType& type) {
         if (type.hooks & kHookUpdate) Register(update_, *c);
         if (type.hooks & kHookLateUpdate) Register(late_, *c);
         if (type.hooks & kHookOnGUI) Register(gui_, *c);
+        if (type.hooks & kHookContact) physics_->ListenerAdded(o);
     }
     if (o.activeInHierarchy_) {
         c->awakeCalled_ = true;

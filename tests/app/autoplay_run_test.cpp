@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -25,10 +26,9 @@ struct Summary {
     }
 };
 
-Summary RunLevel(int level, bool invincible) {
-    const std::string cmd = std::string("'") + ZARNOTH_BINARY + "' --headless --level " + std::to_string(level) +
-                            " --autoplay" + (invincible ? " --invincible" : "") +
-                            " --seed 1 --summary 2>/dev/null";
+// A summarised headless run with these arguments.
+Summary RunWith(const std::string& args) {
+    const std::string cmd = std::string("'") + ZARNOTH_BINARY + "' --headless --summary " + args + " 2>/dev/null";
     Summary s;
     FILE* out = ::popen(cmd.c_str(), "r");
     if (!out) return s;
@@ -37,6 +37,11 @@ Summary RunLevel(int level, bool invincible) {
         if (buf[0] == '{') s.line = buf;
     s.ran = ::pclose(out) == 0;
     return s;
+}
+
+Summary RunLevel(int level, bool invincible) {
+    return RunWith("--level " + std::to_string(level) + " --autoplay" + (invincible ? " --invincible" : "") +
+                   " --seed 1");
 }
 
 class AutoplayRun : public ::testing::TestWithParam<int> {};
@@ -60,5 +65,37 @@ TEST_P(AutoplayRun, MortalPilotEndsWonOrLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, AutoplayRun, ::testing::Values(1, 2, 3));
+
+// A slow machine or a hitch makes long frames (the window loop allows up to
+// 0.1 s): the ship's bullets then jump farther than an enemy is deep in one
+// frame, and must still hit, so every wave ends and the map is cleared.
+using SlowFrame = std::tuple<int, float, int>;  // map, step, seed
+class SlowFrameRun : public ::testing::TestWithParam<SlowFrame> {};
+
+TEST_P(SlowFrameRun, InvinciblePilotStillClearsTheMap) {
+    const auto [level, dt, seed] = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizer a run costs many times more: the two longest steps
+    // and two seeds there, every case in the release suite.
+    if ((dt != 0.05f && dt != 0.1f) || (seed != 1 && seed != 5)) GTEST_SKIP() << "release suite only";
+#endif
+    char step[32];
+    std::snprintf(step, sizeof step, "%g", double(dt));
+    const std::string args = "--level " + std::to_string(level) + " --autoplay --invincible --seed " +
+                             std::to_string(seed) + " --dt " + step;
+    const Summary s = RunWith(args);
+    ASSERT_TRUE(s.ran) << args << "\n" << s.line;
+    EXPECT_EQ(s.Field("result"), "complete") << args << "\n" << s.line;
+    EXPECT_GT(std::stoi(s.Field("score")), 0) << s.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, SlowFrameRun,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(0.04f, 0.05f, 0.08f, 0.1f),
+                                            ::testing::Values(1, 2, 3, 4, 5)),
+                         [](const ::testing::TestParamInfo<SlowFrame>& info) {
+                             return "Map" + std::to_string(std::get<0>(info.param)) + "_Dt" +
+                                    std::to_string(int(std::get<1>(info.param) * 1000 + 0.5f)) + "ms_Seed" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
 
 }  // namespace

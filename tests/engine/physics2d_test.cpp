@@ -512,14 +512,195 @@ TEST_F(PhysicsTest, BroadphaseFindsExactlyThePairsAPlainScanFinds) {
     EXPECT_EQ(got, want);
 }
 
+// --- fast movers ---------------------------------------------------------------
+
+// A bullet that jumps from one side of a thin target to the other in one step
+// enters the target when it is continuous, and only then; a path that passes
+// beside the target (corners included) enters nothing.
+TEST_F(PhysicsTest, ContinuousColliderCannotJumpOverAThinTarget) {
+    enum Target { ThinBox, SmallCircle };
+    struct Case {
+        const char* name;
+        bool boxBullet;
+        Target target;
+        Vec2 from, to;
+        bool continuous;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"straight through a thin box", false, ThinBox, {0, -1}, {0, 2}, true, true},
+        {"the same, tested only where it stands", false, ThinBox, {0, -1}, {0, 2}, false, false},
+        {"through a small circle", false, SmallCircle, {0, -1}, {0, 2}, true, true},
+        {"diagonally through a small circle", false, SmallCircle, {-1.5f, -1}, {1.5f, 2}, true, true},
+        {"a box bullet through a thin box", true, ThinBox, {0.3f, 2}, {0.3f, -1}, true, true},
+        {"past the box's side", false, ThinBox, {1.2f, -1}, {1.2f, 2}, true, false},
+        {"grazing the box's corner", false, ThinBox, {1.07f, -1}, {1.07f, 2}, true, true},
+        {"just missing the corner", false, ThinBox, {1.09f, -1}, {1.09f, 2}, true, false},
+        {"beside the circle", false, SmallCircle, {0.5f, -1}, {0.5f, 2}, true, false},
+        {"stopping short", false, ThinBox, {0, -1}, {0, -0.2f}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Trace local;
+        gTrace = &local;
+        if (c.target == ThinBox) Box(w, "target", {0, 0}, {2.0f, 0.05f}, true);
+        else Circle(w, "target", {0, 0.5f}, 0.05f, true);
+        GameObject* bullet = c.boxBullet ? Box(w, "bullet", c.from, {0.16f, 0.16f}, true)
+                                         : Circle(w, "bullet", c.from, 0.08f, true);
+        bullet->GetComponent<Collider2D>()->SetContinuous(c.continuous);
+        w.Frame(kDt);
+        ASSERT_TRUE(local.empty());
+        bullet->transform().SetPosition(Vec3(c.to));
+        w.Frame(kDt);
+        EXPECT_EQ(local, c.hits ? (Trace{"target<-bullet", "bullet<-target"}) : Trace{});
+        // Off to the side, away from the target: the pair is over, nothing enters.
+        local.clear();
+        bullet->transform().SetPosition(Vec3(c.to + Vec2{10, 0}));
+        w.Frame(kDt);
+        EXPECT_TRUE(local.empty());
+        gTrace = &trace;
+    }
+}
+
+// The path is the relative one, it starts at the first step after each
+// registration, and a pair that goes on across a swept step does not enter
+// again.
+TEST_F(PhysicsTest, SweptPathsFollowTheEnterRules) {
+    GameObject* target = Box(world, "target", {0, 0}, {2.0f, 0.05f}, true);
+    GameObject* bullet = Circle(world, "bullet", {0, -1}, 0.08f, true);
+    bullet->GetComponent<Collider2D>()->SetContinuous(true);
+    target->GetComponent<Collider2D>()->SetContinuous(true);
+    Step();
+
+    // Both jump up together, the bullet staying under the target: no contact.
+    bullet->transform().SetPosition({0, 2, 0});
+    target->transform().SetPosition({0, 3, 0});
+    Step();
+    EXPECT_EQ(Take(), Trace{});
+
+    // A pooled bullet taken back and handed out on the far side has no path
+    // across the target.
+    bullet->SetActive(false);
+    bullet->transform().SetPosition({0, 4, 0});
+    bullet->SetActive(true);
+    Step();
+    EXPECT_EQ(Take(), Trace{});
+
+    // Back down through the target, ending inside it, then on through: one enter.
+    bullet->transform().SetPosition({0, 3, 0});
+    Step();
+    EXPECT_EQ(Take(), (Trace{"target<-bullet", "bullet<-target"}));
+    bullet->transform().SetPosition({0, 1, 0});
+    Step();
+    EXPECT_EQ(Take(), Trace{});
+    bullet->transform().SetPosition({0, 5, 0});
+    Step();
+    EXPECT_EQ(Take(), (Trace{"target<-bullet", "bullet<-target"}));
+}
+
+// Quiet colliders (triggers nobody listens to) do not meet each other; every
+// other pair, swept ones included, is exactly what a scan of every pair over
+// the same shapes and paths finds.
+TEST_F(PhysicsTest, BroadphaseWithQuietAndSweptCollidersMatchesAPlainScan) {
+    std::vector<std::pair<uint32_t, uint32_t>> calls;
+    PairLog::calls = &calls;
+    Physics2D& p = world.physics();
+    p.SetLayerCollision(1, 1, false);
+    Random::Seed(99);
+    struct Item {
+        Collider2D* c;
+        Vec2 from, to;
+        bool loud;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* o = world.CreateObject("c" + std::to_string(i));
+        o->SetLayer(Random::Range(0, 3));
+        Vec2 from{Random::Range(-8.0f, 8.0f), Random::Range(-8.0f, 8.0f)};
+        // A heap of quiet ones on top of each other, like a stacked wave.
+        if (i % 3 == 0) from = {Random::Range(-0.2f, 0.2f), Random::Range(-0.2f, 0.2f)};
+        o->transform().SetPosition(Vec3(from));
+        Collider2D* c;
+        if (i % 2) {
+            auto* circle = o->AddComponent<CircleCollider2D>();
+            circle->SetRadius(Random::Range(0.05f, 0.6f));
+            c = circle;
+        } else {
+            auto* box = o->AddComponent<BoxCollider2D>();
+            box->SetSize({Random::Range(0.05f, 1.5f), Random::Range(0.05f, 1.5f)});
+            c = box;
+        }
+        c->SetIsTrigger(i % 7 != 0);
+        const bool loud = i % 3 != 0 || !c->isTrigger();
+        if (i % 3 != 0) o->AddComponent<PairLog>();
+        const bool fast = i % 4 == 1;
+        c->SetContinuous(fast);
+        Vec2 to = fast ? from + Vec2{Random::Range(-4.0f, 4.0f), Random::Range(-4.0f, 4.0f)} : from;
+        items.push_back({c, from, to, loud});
+    }
+    Step();
+    calls.clear();
+    // Pairs overlapping where they stand now go on into the next step and
+    // do not enter again there.
+    std::vector<Shape2D> before;
+    for (Item& it : items) before.push_back(it.c->WorldShape());
+    for (Item& it : items) it.c->transform().SetPosition(Vec3(it.to));
+    Step();
+
+    std::set<std::pair<uint32_t, uint32_t>> want, got;
+    for (size_t a = 0; a < items.size(); ++a)
+        for (size_t b = 0; b < items.size(); ++b) {
+            const Item &x = items[a], &y = items[b];
+            if (a == b || !p.GetLayerCollision(x.c->layer(), y.c->layer())) continue;
+            if (!x.c->gameObject().GetComponent<PairLog>()) continue;  // who hears it
+            if (!x.loud && !y.loud) continue;
+            if (!x.c->isTrigger() && !y.c->isTrigger()) continue;  // heard as a collision, not logged here
+            auto moved = [](const Item& it, const Shape2D& s) {
+                Vec2 d = it.to - it.from;
+                return it.c->continuous() && d.SqrMagnitude() > std::min(s.hx, s.hy) * std::min(s.hx, s.hy) ? d
+                                                                                                          : Vec2{0, 0};
+            };
+            Shape2D sx = x.c->WorldShape(), sy = y.c->WorldShape();
+            if (SweptOverlap(sx, moved(x, sx), sy, moved(y, sy)) && !ShapesOverlap(before[a], before[b]))
+                want.insert({x.c->id(), y.c->id()});
+        }
+    for (auto& call : calls) got.insert(call);
+    EXPECT_EQ(got.size(), calls.size()) << "each side hears a pair once";
+    EXPECT_GT(want.size(), 100u);
+    EXPECT_EQ(got, want);
+
+    // A listener joining a quiet collider in the heap: its pairs with the
+    // other quiet ones enter at the next step, those already heard do not.
+    calls.clear();
+    Item* quiet = nullptr;
+    for (Item& it : items)
+        if (!it.loud && it.c->layer() == 0) quiet = &it;
+    ASSERT_NE(quiet, nullptr);
+    quiet->c->gameObject().AddComponent<PairLog>();
+    for (Item& it : items) it.from = it.to;
+    Step();
+    std::set<uint32_t> heard;
+    for (auto& [self, other] : calls) {
+        EXPECT_EQ(self, quiet->c->id());
+        heard.insert(other);
+    }
+    std::set<uint32_t> heap;
+    for (const Item& it : items)
+        if (&it != quiet && !it.loud && p.GetLayerCollision(0, it.c->layer()) &&
+            ShapesOverlap(quiet->c->WorldShape(), it.c->WorldShape()))
+            heap.insert(it.c->id());
+    EXPECT_EQ(heard, heap);
+}
+
 TEST_F(PhysicsTest, SettingsAreDeclaredUnderTheirDataKeys) {
     auto keys = [](const ComponentType& t) {
         std::vector<std::string> k;
         for (const auto& f : t.schema->fields()) k.push_back(f.key);
         return k;
     };
-    EXPECT_EQ(keys(TypeOf<CircleCollider2D>()), (Trace{"isTrigger", "offset", "friction", "bounciness", "radius"}));
-    EXPECT_EQ(keys(TypeOf<BoxCollider2D>()), (Trace{"isTrigger", "offset", "friction", "bounciness", "size"}));
+    EXPECT_EQ(keys(TypeOf<CircleCollider2D>()), (Trace{"isTrigger", "continuous", "offset", "friction", "bounciness", "radius"}));
+    EXPECT_EQ(keys(TypeOf<BoxCollider2D>()), (Trace{"isTrigger", "continuous", "offset", "friction", "bounciness", "size"}));
     EXPECT_EQ(keys(TypeOf<Rigidbody2D>()), (Trace{"bodyType", "velocity", "angularVelocity", "gravityScale", "mass"}));
     EXPECT_EQ(SettingTraits<RigidbodyType2D>::Write(RigidbodyType2D::Kinematic), Json("Kinematic"));
 }

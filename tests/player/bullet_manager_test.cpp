@@ -231,6 +231,26 @@ TEST_F(BulletManagerTest, AnEnemyHitSendsTheDamageAndSpendsTheBullet) {
     EXPECT_EQ(target().received[0], expected);
 }
 
+// At a slow frame a bullet jumps farther than an enemy is deep; it still hits
+// the first enemy on its way, whatever the step.
+TEST_F(BulletManagerTest, ASlowFrameDoesNotCarryABulletThroughAnEnemy) {
+    for (float dt : {0.025f, 0.05f, 0.08f, 0.1f})
+        for (float ahead : {1.3f, 1.75f, 2.2f, 2.65f}) {
+            SCOPED_TRACE(testing::Message() << "step " << dt << ", enemy " << ahead << " ahead");
+            target().received.clear();
+            const engine::Vec3 gun = Object("Player/Gun")->transform().position();
+            Object("Target")->transform().SetPosition({gun.x, gun.y + ahead, 0});
+            // The fastest kind: 30 units a second, 3 units in a 0.1 s frame.
+            Volley(BulletKind::Bullet3, 1);
+            ASSERT_EQ(LiveBullets().size(), 1u);
+            Frames(int(1.0f / dt), dt);
+            EXPECT_TRUE(LiveBullets().empty()) << "flew through to the top";
+            EXPECT_EQ(target().received.size(), 1u);
+            Object("Target")->transform().SetPosition({0, 20, 0});
+            game::EventDispatcher::Instance().PostEvent(game::EventId::Disable);
+        }
+}
+
 TEST_F(BulletManagerTest, NothingIsFiredOutsidePlay) {
     for (game::PlayState s : {game::PlayState::PAUSE, game::PlayState::LOADING, game::PlayState::GAMEOVER,
                               game::PlayState::NEXTLEVEL}) {
