@@ -156,40 +156,43 @@ TEST_F(BulletBossTest, ShippedPatternBulletsHurtTheShipAndGoBackToTheirPoolBeyon
     game::RegisterBulletComponents(registry);
     game::RegisterEnemyComponents(registry);
     game::RegisterBossComponents(registry);
-    for (const char* name : {"EnemyBulletRound", "EnemyBulletLong"}) {
-        SCOPED_TRACE(name);
-        engine::TemplateLoader loader(world, registry);
-        const std::string file = std::string("templates/") + name + ".json";
-        engine::GameObject* templ = loader.LoadTemplate(ReadAsset(file), file);
-        ASSERT_NE(templ, nullptr);
-        EXPECT_NE(templ->GetComponent<game::BulletBoss>(), nullptr);
-        EXPECT_EQ(templ->GetComponent<game::Item>(), nullptr);
-        auto* collider = templ->GetComponent<engine::Collider2D>();
-        ASSERT_NE(collider, nullptr);
-        EXPECT_TRUE(collider->isTrigger());
-        EXPECT_EQ(templ->layer(), game::BulletBoss::kLayer);
+    // At a slow frame a bullet jumps farther than the ship is deep: it is
+    // still a hit.
+    for (float dt : {kDt, 0.05f, 0.1f})
+        for (const char* name : {"EnemyBulletRound", "EnemyBulletLong"}) {
+            SCOPED_TRACE(testing::Message() << name << " at a step of " << dt);
+            engine::TemplateLoader loader(world, registry);
+            const std::string file = std::string("templates/") + name + ".json";
+            engine::GameObject* templ = loader.LoadTemplate(ReadAsset(file), file);
+            ASSERT_NE(templ, nullptr);
+            EXPECT_NE(templ->GetComponent<game::BulletBoss>(), nullptr);
+            EXPECT_EQ(templ->GetComponent<game::Item>(), nullptr);
+            auto* collider = templ->GetComponent<engine::Collider2D>();
+            ASSERT_NE(collider, nullptr);
+            EXPECT_TRUE(collider->isTrigger());
+            EXPECT_EQ(templ->layer(), game::BulletBoss::kLayer);
 
-        // A stream straight down through the ship at (0, -4).
-        engine::GameObject* ship = Target("Player", {0, -4, 0});
-        auto* counter = ship->AddComponent<HitCounter>();
-        engine::GameObject* gun = world.CreateObject("Gun");
-        gun->transform().SetPosition({0, 0, 0});
-        auto* shot = gun->AddComponent<game::QevLinearShot>();
-        shot->BulletPrefab = templ->handle();
-        shot->BulletNum = 3;
-        shot->BulletSpeed = 12;
-        shot->Angle = 180;
-        shot->BetweenDelay = 0.5f;
-        world.Frame(kDt);
-        shot->Shot();
-        for (int i = 0; i < 150; ++i) world.Frame(kDt);
-        EXPECT_EQ(counter->hits, 3);
-        // All three flew past y = -10 and were taken back.
-        EXPECT_EQ(game::QevBulletSystem::Instance().flyingCount(), 0u);
-        EXPECT_EQ(game::QevObjectPool::Instance().GetActivePooledObjectCount(), 0);
-        world.DestroyImmediate(ship);
-        world.DestroyImmediate(gun);
-    }
+            // A stream straight down through the ship at (0, -4).
+            engine::GameObject* ship = Target("Player", {0, -4, 0});
+            auto* counter = ship->AddComponent<HitCounter>();
+            engine::GameObject* gun = world.CreateObject("Gun");
+            gun->transform().SetPosition({0, 0, 0});
+            auto* shot = gun->AddComponent<game::QevLinearShot>();
+            shot->BulletPrefab = templ->handle();
+            shot->BulletNum = 3;
+            shot->BulletSpeed = 12;
+            shot->Angle = 180;
+            shot->BetweenDelay = 0.5f;
+            world.Frame(dt);
+            shot->Shot();
+            for (int i = 0; i < int(2.5f / dt); ++i) world.Frame(dt);
+            EXPECT_EQ(counter->hits, 3);
+            // All three flew past y = -10 and were taken back.
+            EXPECT_EQ(game::QevBulletSystem::Instance().flyingCount(), 0u);
+            EXPECT_EQ(game::QevObjectPool::Instance().GetActivePooledObjectCount(), 0);
+            world.DestroyImmediate(ship);
+            world.DestroyImmediate(gun);
+        }
 }
 
 }  // namespace

@@ -252,8 +252,8 @@ TEST_F(BulletManagerTest, ASlowFrameDoesNotCarryABulletThroughAnEnemy) {
 }
 
 TEST_F(BulletManagerTest, NothingIsFiredOutsidePlay) {
-    for (game::PlayState s : {game::PlayState::PAUSE, game::PlayState::LOADING, game::PlayState::GAMEOVER,
-                              game::PlayState::NEXTLEVEL}) {
+    for (game::PlayState s :
+         {game::PlayState::PAUSE, game::PlayState::LOADING, game::PlayState::GAMEOVER, game::PlayState::NEXTLEVEL}) {
         game::GamePlayManager::state = s;
         Volley(BulletKind::Bullet1, 3);
         EXPECT_TRUE(LiveBullets().empty()) << int(s);
