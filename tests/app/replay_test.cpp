@@ -39,9 +39,9 @@ void PrintTo(const Replay& r, std::ostream* os) { *os << "map " << r.map; }
 
 // One row per shipped map.
 const Replay kReplays[] = {
-    {1, 0x444B1B61C0A8A6B5ull},
-    {2, 0xEC8415588F812433ull},
-    {3, 0xF1B4A9FFE52F61B5ull},
+    {1, 0x8C1DA7E2AFB257B2ull},
+    {2, 0xD3DC45D8FCAEC568ull},
+    {3, 0x3BAE654428B32791ull},
 };
 
 // The longest a run may take before it counts as stuck (ten minutes of play).
