@@ -81,6 +81,7 @@ void BM_Frame(benchmark::State& state) {
         engine::SceneManager scenes(world, templates);
         app::PlayOnStart::request = app::PlayOnStart::Request{1, true};
         scenes.LoadScene("Game");
+        world.CreateObject("PlayOnStart")->AddComponent<app::PlayOnStart>();
 
         const float dt = 1.0f / 60.0f;
         game::LoadMap* map = world.FindObjectOfType<game::LoadMap>();

@@ -89,7 +89,8 @@ int GameApp::Run() {
         Say("no assets folder at '" + assets + "'");
         return kExitBadCommandLine;
     }
-    std::string scene = o.scene.empty() ? kDefaultScene : o.scene;
+    const bool playOnStart = o.level || o.invincible;
+    std::string scene = !o.scene.empty() ? o.scene : playOnStart ? kGameScene : kDefaultScene;
     if (!engine::Resources::IsSafeName(scene) || !IsRegularFile(fs::path(assets) / "scenes" / (scene + ".json"))) {
         Say("no scene '" + scene + "' in " + (fs::path(assets) / "scenes").string());
         return kExitBadCommandLine;
@@ -209,6 +210,7 @@ int GameApp::Run() {
             SetSceneLoader(nullptr);
             return kExitFailure;
         }
+        if (playOnStart) world->CreateObject("PlayOnStart")->AddComponent<PlayOnStart>();
         if (o.autoplay) world->CreateObject("AutoPilot")->AddComponent<AutoPilot>();
         if (o.debugOverlay) {
             // Kept across scene loads, so the start-up scene's switch to the

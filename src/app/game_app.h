@@ -13,8 +13,11 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitBadCommandLine = 2;
 
-// The scene a run starts with when the command line names none.
-inline constexpr const char* kDefaultScene = "Game";
+// The scene a run starts with when the command line names none: the
+// start-up scene, which hands over to the game scene and its home screen.
+inline constexpr const char* kDefaultScene = "Start";
+// Where --level and --invincible start instead, skipping the hand-over.
+inline constexpr const char* kGameScene = "Game";
 // Frames a headless run takes when the command line names no count.
 inline constexpr long kDefaultHeadlessFrames = 600;
 // Game time a summarised run may take when the command line names no frame

@@ -9,7 +9,7 @@ void PlayOnStart::Start() {
     game::GameManager& gm = game::GameManager::Instance();
     if (request.level) gm.level = *request.level;
     if (request.invincible) gm.isTest = true;
-    gm.ChangeState(game::ScreenId::GAMEPLAY);
+    if (request.level) gm.ChangeState(game::ScreenId::GAMEPLAY);
 }
 
 }  // namespace app

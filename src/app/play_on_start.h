@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <optional>
 
-// Takes a run straight from the game scene's start into game play, as the
-// pre-level panel's start button will. It asks once, in its own start hook,
-// which runs after the game manager's (the manager comes first in the scene).
+// What the command line asks of the game scene's start, for tests and
+// unattended runs: a level started straight away, as the pre-level shop's
+// start button would, and the ship's test mode. The app places it after the
+// game scene has loaded, so its start hook runs after the game manager's.
 #include "engine/component.h"
 #include "engine/schema.h"
 

@@ -322,7 +322,7 @@ void Renderer::DrawUi(GameObject& o, const UiFrame& frame, Color tint, int32_t l
             if (text->text().empty()) continue;
             float size = float(text->fontSize()) * std::fabs(frame.scale.y);
             list.AddText(layer, text->text(), rect, size, PackColor(MultiplyColor(text->color(), tint)),
-                         TextAlign(uint8_t(text->alignment())), false, clip);
+                         TextAlign(uint8_t(text->alignment())), text->wrap(), clip);
         } else if (auto* toggle = dynamic_cast<UiToggle*>(comp)) {
             // A square box at the left of the rect, and a check when on.
             float side = std::min(rect.width, rect.height);

@@ -40,7 +40,8 @@ void UiText::Describe(Schema& s) {
         .Field("fontSize", &UiText::fontSize_)
         .Field("color", &UiText::color_)
         .Field("alignment", &UiText::alignment_)
-        .Field("raycastTarget", &UiText::raycastTarget_);
+        .Field("raycastTarget", &UiText::raycastTarget_)
+        .Field("wrap", &UiText::wrap_);
 }
 
 }  // namespace engine

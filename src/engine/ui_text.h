@@ -38,6 +38,10 @@ public:
     TextAlignment alignment() const { return alignment_; }
     void SetAlignment(TextAlignment a) { alignment_ = a; }
     // Whether presses land on this text (a button's label passes them on to it).
+    // Lines wider than the rect break at spaces (off: one line, clipped by
+    // nothing, as long as the text is).
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool on) { wrap_ = on; }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 
@@ -47,6 +51,7 @@ private:
     Color color_{0, 0, 0, 1};
     TextAlignment alignment_ = TextAlignment::UpperLeft;
     bool raycastTarget_ = true;
+    bool wrap_ = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "platform/stand_in_ads.h"
 #include "services/gift_codes.h"
 #include "shell/game_manager.h"
+#include "platform/system_links.h"
 #include "shell/scene_singleton.h"
 #include "shell/text_util.h"
 
@@ -380,6 +381,7 @@ void API::OpenURL(std::string_view url) {
         return;
     }
     engine::Log::Info("[Links] open " + std::string(url));
+    platform::SystemLinks::Current().OpenUrl(std::string(url));
 }
 
 void API::MoreGame() { OpenURL(URL_MORE_ANDROID); }

@@ -137,8 +137,9 @@ public:
     void LogEvent(std::string_view name, std::string_view param, std::string_view value);
 
     // --- links -----------------------------------------------------------------------
-    // Links: the stand-in opens nothing and logs "[Links] open <url>". Only
-    // http, https and market links are accepted.
+    // Links go to the platform's URL opener (the desktop's in a window run, a
+    // recording stand-in headless), logged "[Links] open <url>". Only http,
+    // https and market links are accepted.
     void OpenURL(std::string_view url);
     void MoreGame();
     void RateApp();
@@ -154,6 +155,18 @@ public:
     // reach the preferences file in one transaction, at once. onDone (may be
     // none) learns whether anything was paid.
     void RedeemGiftCode(std::string code, std::function<void(bool)> onDone);
+
+    // --- sharing and the platform ------------------------------------------------------
+    // On the desktop there is no share sheet: the game's store link goes on
+    // the clipboard, and the log says so.
+    void ShareApp();
+    // The desktop build is neither phone platform.
+    static bool IsAndroid() { return false; }
+    static bool IsIOS() { return false; }
+    // Whether the screen is taller than wide.
+    bool IsPortrail() const;
+    // The store's web page of the game.
+    static std::string StoreWebLink();
 
     // Calls of ShowInterstitial so far (a test's view of the facade).
     int interstitialRequests() const { return interstitialRequests_; }

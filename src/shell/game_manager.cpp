@@ -11,6 +11,7 @@
 #include "engine/ui_image.h"
 #include "engine/world.h"
 #include "player/player_controller.h"
+#include "player/shop_manager.h"
 #include "shell/event_dispatcher.h"
 #include "shell/event_shortcuts.h"
 #include "shell/game_play_manager.h"
@@ -51,7 +52,8 @@ void GameManager::Describe(engine::Schema& s) {
         .Field("isEndless", &GameManager::isEndless)
         .Field("isTest", &GameManager::isTest)
         .Field("playerController", &GameManager::playerController)
-        .Field("gamePlay", &GameManager::gamePlay);
+        .Field("gamePlay", &GameManager::gamePlay)
+        .Field("shopManager", &GameManager::shopManager);
 }
 
 GameManager& GameManager::Instance() {
@@ -124,6 +126,7 @@ void GameManager::ChangeState(ScreenId screen) {
     ComponentExtensions::Hide(homeManager.Get());
     ComponentExtensions::Hide(selectLevelManager.Get());
     ComponentExtensions::Hide(gamePlayManager.Get());
+    ComponentExtensions::Hide(shopManager.Get());
 
     SoundManager* sm = SoundManager::Instance();
     if (screen == ScreenId::GAMEPLAY) {
@@ -142,6 +145,8 @@ void GameManager::ChangeState(ScreenId screen) {
     } else if (screen == ScreenId::SELECTLEVEL) {
         if (sm) sm->PlayScreenMusic(ScreenId::SELECTLEVEL);
         ComponentExtensions::Show(selectLevelManager.Get(), 1);
+    } else if (screen == ScreenId::SHOP) {
+        ComponentExtensions::Show(shopManager.Get(), 1);
     }
 }
 

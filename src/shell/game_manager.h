@@ -25,6 +25,7 @@ class GamePlayManager;
 class LoadingManager;
 class PlayerController;
 class GamePlay;
+class ShopManager;
 
 class GameManager : public engine::Component {
 public:
@@ -55,6 +56,8 @@ public:
     bool isTest = false;
     engine::Handle<PlayerController> playerController;
     engine::Handle<GamePlay> gamePlay;
+    // The shop screen's root: shown for SHOP, hidden with the other roots.
+    engine::Handle<ShopManager> shopManager;
 
     void Init();
     void ChangeState(ScreenId screen);

@@ -5,6 +5,7 @@
 #include "services/api.h"
 #include "services/game_services_control.h"
 #include "services/test_ads.h"
+#include "services/notification_test.h"
 #include "shell/event_dispatcher.h"
 #include "shell/game_manager.h"
 #include "shell/h_debug.h"
@@ -45,6 +46,7 @@ void RegisterShellComponents(engine::ComponentRegistry& registry) {
     registry.Register<PanelGameOver>();
     registry.Register<PanelMoreLive>();
     registry.Register<API>();
+    registry.Register<NotificationTest>();
     registry.Register<HDebug>();
     registry.Register<GameServicesControl>();
     registry.Register<TestAds>();

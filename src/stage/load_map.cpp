@@ -23,6 +23,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_play_manager.h"
 #include "shell/screens/game_play.h"
+#include "player/shop_stock.h"
 #include "stage/stage_script.h"
 
 namespace game {
@@ -565,13 +566,9 @@ void LoadMap::ApplyPurchasedBoosts() {
 }
 
 void LoadMap::ApplyBoost(ShopItemType item, BulletKind bonus) {
-    static constexpr const char* kKeys[] = {"Bullet1", "Bullet2", "Bullet3", "BulletAll", "Upgrade", "Rocket"};
-    const int itemIndex = int(item);
-    if (itemIndex < 0 || itemIndex >= int(std::size(kKeys))) return;
     engine::Preferences* prefs = gameObject().world().preferences();
-    if (!prefs) return;
-    const char* key = kKeys[itemIndex];
-    const int32_t n = prefs->GetInt(key, 0);
+    if (!prefs || !ShopStock::Key(item)) return;
+    const int32_t n = ShopStock::Owned(*prefs, item);
     if (bonus == BulletKind::None) {
         if (GamePlayManager* gpm = GameManager::Instance().gamePlayManager.Get()) gpm->SetRocket(n);
     } else {
@@ -583,7 +580,7 @@ void LoadMap::ApplyBoost(ShopItemType item, BulletKind bonus) {
             if (Item* drop = manager->SpawnDrop({ItemType::BonusBullet})) drop->Init(engine::Vec3{x, y, 0}, bonus);
         }
     }
-    prefs->SetInt(key, 0);
+    ShopStock::SetOwned(*prefs, item, 0);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "ui/panel_game_over.h"
 #include "ui/panel_more_live.h"
 #include "ui/panel_pause.h"
+#include "ui/panel_setting.h"
 #include "ui/popup_base.h"
 #include "ui/popup_video.h"
 #include "ui/rate_us.h"
@@ -18,6 +19,7 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.Register<PanelMoreLive>();
     registry.Register<PanelPause>();
     registry.Register<PopupVideo>();
+    registry.Register<PanelSetting>();
     registry.Register<RateUs>();
 }
 

@@ -10,6 +10,7 @@
 #include "app/app_components.h"
 #include "bullets/qev_bullet_system.h"
 #include "engine/component_registry.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
@@ -32,6 +33,11 @@ using ShippedScenes = ShippedSceneFixture;
 
 TEST_F(ShippedScenes, GameGoesThroughLoadingIntoPlayAndTheFirstWaveFliesIn) {
     scenes.LoadScene("Game");
+    // Home, the level list, level 1 and the pre-level shop's start.
+    for (const char* button : {"Start", "Level1", "Start"}) {
+        world.input().PushClickButton(button);
+        for (int i = 0; i < 20; ++i) world.Frame(1.0f / 60.0f);
+    }
     bool loading = false;
     int frame = 0;
     for (; frame < 600 && game::GamePlayManager::state != game::PlayState::PLAY; ++frame) {

@@ -76,6 +76,7 @@ protected:
     uint64_t Run(int32_t map, std::string& story) {
         app::PlayOnStart::request = app::PlayOnStart::Request{map, true};
         scenes.LoadScene("Game");
+        world.CreateObject("PlayOnStart")->AddComponent<app::PlayOnStart>();
         world.CreateObject("AutoPilot")->AddComponent<app::AutoPilot>();
         Fnv hash;
         int32_t wave = game::LoadMap::currentWave;

@@ -8,6 +8,7 @@
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "shell/event_dispatcher.h"
 #include "shell/init_game.h"
 #include "shell/screens/home_manager.h"
@@ -24,16 +25,16 @@ using game::GameManager;
 using game::ScreenId;
 using shelltest::ShellFixture;
 
-// Counts postings of one id, from an owner of its own.
+// Counts postings of one id, from an owner of its own (one that posts nothing itself).
 struct Counter {
     Counter(engine::World& world, EventId id) {
-        owner = world.CreateObject("counter")->AddComponent<game::HomeManager>();
+        owner = world.CreateObject("counter")->AddComponent<engine::UiRect>();
         EventDispatcher::Instance().RegisterListener(id, *owner, [this](const EventPayload&) { ++count; });
     }
     ~Counter() { owner->gameObject().world().DestroyImmediate(&owner->gameObject()); }
     Counter(const Counter&) = delete;
     Counter& operator=(const Counter&) = delete;
-    game::HomeManager* owner;
+    engine::UiRect* owner;
     int count = 0;
 };
 
@@ -48,7 +49,8 @@ TEST_F(GameManagerTest, FirstRunStoresTheStartingStateAndOpensHomeWithItsMusic) 
     EXPECT_EQ(gm().coin, 250);
     EXPECT_TRUE(gm().sound);
     EXPECT_TRUE(gm().music);
-    EXPECT_EQ(coins.count, 1);
+    // Once by the manager's start, once by the home screen it shows.
+    EXPECT_EQ(coins.count, 2);
     EXPECT_EQ(GameManager::currentScreen(), ScreenId::HOME);
     EXPECT_TRUE(Active("Canvas/Home"));
     EXPECT_FALSE(Active("Canvas/SelectLevel"));
