@@ -47,6 +47,9 @@ protected:
         prefs.SetInt("coin", coins);
         API::standInVideoReady = video;
         scenes.LoadScene("Game");
+        // Home, the level list, level 1 and the pre-level shop's start.
+        Frames(1);
+        for (const char* button : {"Start", "Level1", "Start"}) Click(button);
         for (int i = 0; i < 900 && GamePlayManager::state != PlayState::PLAY; ++i) Frames(1);
         ASSERT_EQ(GamePlayManager::state, PlayState::PLAY);
         for (int i = 0; i < 900 && ship().shieldUp(); ++i) Frames(1);

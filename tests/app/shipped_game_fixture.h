@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/app_components.h"
+#include "shipped_scene_fixture.h"
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -31,19 +32,10 @@
 
 namespace apptest {
 
-class ShippedGame : public ::testing::Test {
+class ShippedGame : public ShippedSceneFixture {
 protected:
-    ShippedGame() : resources(ZARNOTH_ASSETS_DIR), templates(world, registry, resources), scenes(world, templates) {
-        app::RegisterAppComponents(registry);
-        sprites.LoadFolder(ZARNOTH_ASSETS_DIR);
-        world.SetResources(&resources);
-        world.SetPreferences(&prefs);
-        engine::Random::Seed(1);
-        // The run's static state, as a fresh process has it.
-        game::GamePlayManager::state = game::PlayState::LOADING;
-        game::LoadMap::idBoss = -1;
+    ShippedGame() {
         game::LoadMap::failure.clear();
-        game::PlayerController::isDie = false;
         platform::Notifications::SetCurrent(&notifications);
         platform::SystemLinks::SetCurrent(&links);
         app::SetSceneLoader([this](const std::string& name) { scenes.LoadScene(name); });
@@ -55,9 +47,6 @@ protected:
         game::API::standInVideoReady = false;
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
-    }
     // Clicks the named button and lets its action run. Fails the test when
     // no such button is up and pressable.
     void Click(const std::string& name) {
@@ -89,15 +78,6 @@ protected:
         return o && o->activeInHierarchy();
     }
 
-    engine::LogCapture log;
-    engine::Preferences prefs;
-    engine::World world;
-    engine::ComponentRegistry registry;
-    engine::Resources resources;
-    engine::SpriteLibrary sprites;
-    engine::SpriteLibraryScope spriteScope{&sprites};
-    engine::TemplateLibrary templates;
-    engine::SceneManager scenes;
     platform::RecordingNotifications notifications;
     platform::RecordingLinks links;
 };
