@@ -57,7 +57,12 @@ const char* UsageText() {
            "  --video-ready       the advert stand-in offers a rewarded video\n"
            "  --debug-overlay     show the latest log messages on top of the game\n"
            "  --adverts           the advert stand-in also loads banners and interstitials\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "A window run (no --headless) seeds from the system's randomness, steps by the\n"
+           "real clock (unless --frames or --dt), and keeps its preferences in\n"
+           "$XDG_DATA_HOME/zarnoth/ (~/.local/share/zarnoth/) unless --prefs names another.\n"
+           "Without --scene the game opens on its home screen; --level or --invincible\n"
+           "starts the game scene straight away.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

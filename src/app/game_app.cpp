@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cmath>
 #include <optional>
 #include <cstdio>
@@ -33,6 +35,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/null_audio.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/system_links.h"
 #include "platform/sdl/sdl_audio.h"
 #include "services/api.h"
 #include "shell/h_debug.h"
@@ -82,6 +85,20 @@ std::string GameApp::DefaultAssetsDir() {
     return "assets";
 }
 
+std::string GameApp::AssetsHelp(const std::string& assets) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(assets) / "scenes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::string out = "Scenes (--scene):";
+    for (const std::string& n : names) out += " " + n + (n == kDefaultScene ? " (default)" : "");
+    engine::Resources shipped(assets);
+    const int32_t maps = game::LoadMap::ShippedMapCount(shipped);
+    out += "\nLevels (--level): 1 to " + std::to_string(maps) + "\n";
+    return out;
+}
+
 int GameApp::Run() {
     const Options& o = options_;
     std::string assets = o.assets.empty() ? DefaultAssetsDir() : o.assets;
@@ -129,6 +146,14 @@ int GameApp::Run() {
             window.reset();
             headless = true;
         }
+    }
+
+    // A window run hands links to the desktop; headless keeps the recording
+    // stand-in, which opens and copies nothing.
+    std::unique_ptr<platform::DesktopLinks> desktopLinks;
+    if (!headless) {
+        desktopLinks = std::make_unique<platform::DesktopLinks>(&platform::SdlApp::CopyText);
+        platform::SystemLinks::SetCurrent(desktopLinks.get());
     }
 
     engine::Random::Seed(o.seed ? *o.seed : headless ? 1 : std::random_device{}());
@@ -208,6 +233,7 @@ int GameApp::Run() {
         } catch (const engine::LoadError& e) {
             Say(e.what());
             SetSceneLoader(nullptr);
+            platform::SystemLinks::SetCurrent(nullptr);
             return kExitFailure;
         }
         if (playOnStart) world->CreateObject("PlayOnStart")->AddComponent<PlayOnStart>();
@@ -286,6 +312,7 @@ int GameApp::Run() {
         SetSceneLoader(nullptr);
     }
     PlayOnStart::request = {std::nullopt, false};
+    platform::SystemLinks::SetCurrent(nullptr);
     // The backends let go of the world before it goes, and the world goes
     // while the sound and sprite libraries its scene uses are still here.
     window.reset();

@@ -33,6 +33,9 @@ public:
     // Where the assets are when the command line names no folder: the build
     // tree's, else an installed copy beside the executable.
     static std::string DefaultAssetsDir();
+    // What --help adds from the assets themselves: the scene names and the
+    // range of --level.
+    static std::string AssetsHelp(const std::string& assets);
 
 private:
     Options options_;

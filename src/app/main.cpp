@@ -1,5 +1,6 @@
 // zarnoth: the game's executable.
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/game_app.h"
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(app::UsageText(), stdout);
+        const std::string assets =
+            parsed.options.assets.empty() ? app::GameApp::DefaultAssetsDir() : parsed.options.assets;
+        std::fputs(app::GameApp::AssetsHelp(assets).c_str(), stdout);
         return app::kExitOk;
     }
     return app::GameApp(parsed.options).Run();

@@ -3,9 +3,20 @@
 // stored state may and may not do to them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
 #include <vector>
 
+#include "engine/audio_source.h"
+#include "platform/stand_in_ads.h"
+#include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "player/bullet.h"
+#include "player/upgrade_manager.h"
+#include "shell/sound_manager.h"
 #include "enemies/item.h"
 #include "player/item_shop.h"
 #include "player/panel_shop.h"
@@ -228,6 +239,266 @@ TEST_F(MenuLoop, NextOnTheLastLevelCountsTheLevelButtons) {
         }
         game::ComponentExtensions::Hide(panel);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using apptest::ShippedGame;
+using game::ScreenId;
+
+class MenuScreens : public ShippedGame {
+protected:
+    void StartUp() {
+        scenes.LoadScene("Start");
+        Frames(2);
+    }
+    bool Interactable(const std::string& name) {
+        engine::UiButton* b = engine::UiButton::FindByName(world, name);
+        return b && b->interactable();
+    }
+    std::string SpriteOf(std::string_view path) const {
+        const engine::UiImage* i = Get<engine::UiImage>(path);
+        return i ? i->sprite() : "<none>";
+    }
+    void PlayUntilPlaying() {
+        for (int i = 0; i < 300 && game::GamePlayManager::state != game::PlayState::PLAY; ++i) Frames(1);
+        ASSERT_EQ(game::GamePlayManager::state, game::PlayState::PLAY);
+    }
+};
+
+// Both switches change what plays at the tap, are stored at once (1 = off)
+// and are what the game starts with after a restart on the same store file.
+TEST_F(MenuScreens, SettingsSwitchesChangeWhatPlaysAndSurviveARestart) {
+    const std::string path = ::testing::TempDir() + "menu_settings_" + std::to_string(::getpid()) + ".sqlite";
+    std::filesystem::remove(path);
+    {
+        engine::Preferences store(path);
+        world.SetPreferences(&store);
+        StartUp();
+        Click("Settings");
+        ASSERT_TRUE(Shown("Canvas/Home/Setting"));
+        EXPECT_EQ(SpriteOf("Canvas/Home/Setting/Content/Sound"), gm().checks[1]);
+        Click("Sound");
+        Click("Music");
+        EXPECT_FALSE(gm().sound);
+        EXPECT_FALSE(gm().music);
+        EXPECT_EQ(store.GetInt("sound"), 1);
+        EXPECT_EQ(store.GetInt("music"), 1);
+        EXPECT_EQ(SpriteOf("Canvas/Home/Setting/Content/Sound"), gm().checks[0]);
+        EXPECT_EQ(SpriteOf("Canvas/Home/Setting/Content/Music"), gm().checks[0]);
+        EXPECT_TRUE(game::SoundManager::Instance()->musicSource()->mute());
+        Click("Exit");
+        EXPECT_FALSE(Shown("Canvas/Home/Setting"));
+        store.Save();
+        world.SetPreferences(&prefs);
+        scenes.LoadScene("Start");
+        Frames(1);
+    }
+    engine::Preferences reopened(path);
+    world.SetPreferences(&reopened);
+    StartUp();
+    EXPECT_FALSE(gm().sound);
+    EXPECT_FALSE(gm().music);
+    EXPECT_TRUE(game::SoundManager::Instance()->musicSource()->mute());
+    Click("Settings");
+    EXPECT_EQ(SpriteOf("Canvas/Home/Setting/Content/Sound"), gm().checks[0]);
+    // Back on: two taps in all bring the setting back where it was.
+    Click("Sound");
+    Click("Music");
+    EXPECT_EQ(reopened.GetInt("sound"), 0);
+    EXPECT_EQ(reopened.GetInt("music"), 0);
+    EXPECT_FALSE(game::SoundManager::Instance()->musicSource()->mute());
+    world.SetPreferences(&prefs);
+    scenes.LoadScene("Start");
+    Frames(1);
+    std::filesystem::remove(path);
+}
+
+TEST_F(MenuScreens, ShopScreenUpgradesSpendCoinsAndTheBulletsHitHarder) {
+    prefs.SetInt("coin", 1000);
+    StartUp();
+    Click("Shop");
+    EXPECT_EQ(screen(), ScreenId::SHOP);
+    EXPECT_EQ(Get<engine::UiText>("Canvas/ShopScreen/Coin")->text(), "1000");
+    struct Case {
+        const char* button;
+        const char* key;
+        int32_t level;
+        int32_t coins;
+    };
+    for (const Case& c : {Case{"PowerBuy", "power", 2, 700}, Case{"MaxBuy", "maxpower", 1, 200}}) {
+        SCOPED_TRACE(c.button);
+        Click(c.button);
+        EXPECT_EQ(prefs.GetInt(c.key), c.level);
+        EXPECT_EQ(gm().coin, c.coins);
+        EXPECT_EQ(prefs.GetInt("coin"), c.coins);
+    }
+    EXPECT_EQ(Get<engine::UiText>("Canvas/ShopScreen/Coin")->text(), "200");
+    EXPECT_EQ(Get<engine::UiText>("Canvas/ShopScreen/Power/Value")->text(), "Lv 2/10");
+    // Fewer coins than either price: both close, and a buy changes nothing.
+    EXPECT_FALSE(Interactable("PowerBuy"));
+    Get<game::UpgradeManager>("Canvas/ShopScreen")->BuyPower();
+    EXPECT_EQ(prefs.GetInt("power"), 2);
+    EXPECT_EQ(gm().coin, 200);
+
+    // The next volley in play hits harder by the table's entry for power 2.
+    Click("Back");
+    Click("Start");
+    Click("Level1");
+    Click("Start");
+    PlayUntilPlaying();
+    auto strongest = [&] {
+        std::vector<game::Bullet*> bullets;
+        world.FindObjectsOfType(bullets);
+        float most = 0;
+        for (const game::Bullet* b : bullets)
+            if (b->gameObject().activeInHierarchy()) most = std::max(most, b->damage);
+        return most;
+    };
+    Frames(30);
+    const float upgraded = strongest();
+    ASSERT_GT(upgraded, 0) << "the ship fires";
+    // The same volleys at power 1, once the upgraded ones have flown off.
+    prefs.SetInt("power", 1);
+    Frames(120);
+    const float plain = strongest();
+    const game::DataGame& table = gm().config.dataGame;
+    EXPECT_FLOAT_EQ(upgraded / plain, table.PowerFactor(2) / table.PowerFactor(1));
+    // A stored power outside the table reads as its last entry, and is stored so.
+    prefs.SetInt("power", 50);
+    EXPECT_EQ(game::UpgradeManager::ReadPower(prefs, gm().config.dataGame), 10);
+    EXPECT_EQ(prefs.GetInt("power"), 10);
+    prefs.SetInt("maxpower", -4);
+    EXPECT_EQ(game::UpgradeManager::ReadMaxPower(prefs, gm().config.dataGame), 0);
+}
+
+TEST_F(MenuScreens, EndlessFromHomePlaysLevelOneEndless) {
+    prefs.SetInt("level", 3);
+    StartUp();
+    Click("Endless");
+    EXPECT_EQ(screen(), ScreenId::GAMEPLAY);
+    EXPECT_TRUE(gm().isEndless);
+    EXPECT_EQ(gm().level, 1);
+    EXPECT_EQ(prefs.GetInt("level"), 3) << "endless play does not touch the chosen level";
+    EXPECT_FALSE(prefs.HasKey("FirstPlay"));
+    PlayUntilPlaying();
+    EXPECT_TRUE(log.Contains("[Analytics] Play Type=EndLess") || !log.Contains("Type=Classic"));
+}
+
+// Dashes up to the highest open level are open, the rest locked; a later
+// visit after a win recolours up to the new button.
+TEST_F(MenuScreens, TheTrailShowsTheLevelsPassed) {
+    prefs.SetInt("max", 4);
+    StartUp();
+    Click("Start");
+    auto openDashes = [&] {
+        const engine::GameObject* trail = Find("Canvas/SelectLevel/Trail");
+        int open = 0, all = 0;
+        for (int i = 0; trail && i < trail->childCount(); ++i) {
+            const engine::UiImage* img = trail->GetChild(i)->GetComponent<engine::UiImage>();
+            if (!img) continue;
+            ++all;
+            open += img->sprite() == "dot_open";
+        }
+        return std::pair<int, int>(open, all);
+    };
+    const auto [open4, all] = openDashes();
+    // Eleven legs of twenty line points, a dash every fourth: 55 dashes. The
+    // trail runs open up to the next level's button (level 5, 80 line points
+    // in); the dash within reach of it, one before, is the first locked one.
+    EXPECT_EQ(all, 55);
+    EXPECT_EQ(open4, 19);
+    for (int level = 1; level <= 12; ++level)
+        EXPECT_EQ(Interactable("Level" + std::to_string(level)), level <= 4) << level;
+    Click("Back");
+    gm().level = 4;
+    game::SelectLevelManager::SetNextLevel();
+    EXPECT_EQ(prefs.GetInt("max"), 5);
+    Click("Start");
+    EXPECT_EQ(openDashes().first, 24);
+    EXPECT_TRUE(Interactable("Level5"));
+    EXPECT_NE(Find("Canvas/SelectLevel/Levels/Level5/Marker"), nullptr);
+}
+
+TEST_F(MenuScreens, TheVideoOfferPaysFiveHundredCoinsOnce) {
+    game::API::standInVideoReady = true;
+    StartUp();
+    Click("Start");
+    Frames(2);
+    ASSERT_TRUE(Shown("Canvas/SelectLevel/AddCoin"));
+    game::API::Ins().standInAds()->SetCountdownSeconds(0);
+    Click("AddCoin");
+    ASSERT_TRUE(Shown("Canvas/SelectLevel/Video"));
+    Click("Yes");
+    EXPECT_FALSE(Shown("Canvas/SelectLevel/Video"));
+    Frames(5);
+    Click("AdvertClose");
+    Frames(5);
+    EXPECT_EQ(gm().coin, 500);
+    EXPECT_EQ(Get<engine::UiText>("Canvas/SelectLevel/Coin")->text(), "500");
+    Frames(60);
+    EXPECT_EQ(gm().coin, 500) << "one video, one reward";
+    // Declining pays nothing.
+    if (Shown("Canvas/SelectLevel/AddCoin")) {
+        Click("AddCoin");
+        Click("No");
+        Frames(30);
+        EXPECT_EQ(gm().coin, 500);
+    }
+}
+
+TEST_F(MenuScreens, TheReminderToggleDecidesWhatLeavingTheGameSchedules) {
+    StartUp();
+    EXPECT_EQ(SpriteOf("Canvas/Home/Notice"), "bell_on") << "no stored setting: reminders on";
+    auto leave = [&](engine::AppEvent e) {
+        world.input().PushAppEvent(e);
+        Frames(1);
+    };
+    leave(engine::AppEvent::Pause);
+    ASSERT_EQ(notifications.pending().size(), 1u);
+    const platform::Reminder& r = notifications.pending()[0];
+    EXPECT_EQ(r.id, 1);
+    EXPECT_EQ(r.delayMs, 72000000);
+    EXPECT_EQ(r.intervalMs, 72000000);
+    EXPECT_EQ(r.text, "Come back and get new best score!");
+    leave(engine::AppEvent::Resume);
+    EXPECT_TRUE(notifications.pending().empty()) << "coming back withdraws it";
+    leave(engine::AppEvent::Pause);
+    leave(engine::AppEvent::QuitRequested);
+    EXPECT_EQ(notifications.pending().size(), 1u) << "two departures leave one reminder";
+    leave(engine::AppEvent::Resume);
+
+    // The toggle acts at once, without the press animation.
+    world.input().PushClickButton("Notice");
+    Frames(1);
+    EXPECT_EQ(prefs.GetInt("NotificationSetting"), 0);
+    EXPECT_EQ(SpriteOf("Canvas/Home/Notice"), "bell_off");
+    leave(engine::AppEvent::Pause);
+    EXPECT_TRUE(notifications.pending().empty());
+    leave(engine::AppEvent::Resume);
+    Click("Notice");
+    EXPECT_EQ(prefs.GetInt("NotificationSetting"), 1);
+    EXPECT_EQ(SpriteOf("Canvas/Home/Notice"), "bell_on");
+}
+
+TEST_F(MenuScreens, RateAndMoreGamesOpenTheirLinksAndSharingCopiesTheGamesLink) {
+    StartUp();
+    Click("Rate");
+    Click("MoreGame");
+    ASSERT_EQ(links.opened.size(), 2u);
+    EXPECT_EQ(links.opened[0], std::string("market://details?id=") + game::API::kApplicationId);
+    EXPECT_EQ(links.opened[1], game::API::Ins().URL_MORE_ANDROID);
+    game::API::Ins().OpenURL("file:///etc/passwd");
+    game::API::Ins().OpenURL("javascript:alert(1)");
+    EXPECT_EQ(links.opened.size(), 2u) << "only http, https and market links";
+    game::API::Ins().ShareApp();
+    EXPECT_EQ(links.clipboard, game::API::StoreWebLink());
+    EXPECT_TRUE(log.Contains("on the clipboard"));
+    EXPECT_FALSE(game::API::IsAndroid());
+    EXPECT_FALSE(game::API::IsIOS());
+    EXPECT_TRUE(game::API::Ins().IsPortrail());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace platform {
 
 SdlApp::SdlApp(engine::World& world) : world_(world), driver_(world) {}
 
+bool SdlApp::CopyText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 SdlApp::~SdlApp() {
     if (renderer_) world_.onPresent = nullptr;
     renderer_.reset();

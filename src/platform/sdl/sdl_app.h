@@ -56,6 +56,8 @@ public:
     SdlInput& input() { return *input_; }
     SdlRenderer& renderer() { return *renderer_; }
     bool Screenshot(const std::string& path) { return renderer_ && renderer_->Screenshot(path); }
+    // Puts the text on the desktop's clipboard; false when SDL could not.
+    static bool CopyText(const std::string& text);
 
 private:
     void Present();
