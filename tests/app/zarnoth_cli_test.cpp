@@ -1,6 +1,8 @@
 // The zarnoth executable itself: exit statuses, one-line errors, screenshots
 // headless and, when a display is there, in the window.
 #include <gtest/gtest.h>
+
+#include "engine/preferences.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +168,34 @@ TEST(ZarnothCli, LevelsBeyondTheShippedMapsAndBadInputLinesExitWithTwo) {
 
 // A map whose stage script cannot be read ends a summarised run at once with
 // an error result, not a ten-minute timeout.
+// The menu walk as a scripted input file, headless: home, the level list,
+// level 1, one article bought in the pre-level shop, start; the summary ends
+// in game play with the price spent.
+TEST(ZarnothCli, AnInputFileWalksTheMenusIntoPlay) {
+    const fs::path prefs = fs::temp_directory_path() / ("zarnoth_walk_" + std::to_string(::getpid()) + ".sqlite");
+    fs::remove(prefs);
+    const fs::path walk = WriteTemp("walk.txt",
+                                    "# home -> level select -> level 1 -> shop\n"
+                                    "10 click Start\n40 click Level1\n70 click Bullet1\n"
+                                    "100 click Buy\n130 click Start   # the shop's start\n");
+    {
+        engine::Preferences store(prefs.string());
+        store.SetInt("coin", 300);
+        store.Save();
+    }
+    RunResult r = Zarnoth("--headless --frames 400 --summary --prefs '" + prefs.string() + "' --input '" + walk.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"screen\": \"GAMEPLAY\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"level\": 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"coin\": 150"), std::string::npos) << "the 150-coin article was bought: " << r.out;
+    {
+        engine::Preferences store(prefs.string());
+        EXPECT_EQ(store.GetInt("coin"), 150);
+    }
+    fs::remove(walk);
+    fs::remove(prefs);
+}
+
 TEST(ZarnothCli, SummaryOfAFailingStageScriptSaysError) {
     TempAssets broken({"tile=One\nthis is no wave\n"});
     RunResult r = Zarnoth(broken.arg() + " --headless --level 1 --summary");
