@@ -169,11 +169,22 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
         if (id == 0) continue;
         keys_.push_back({r->sortingOrder(), id, r->gameObject().serial(), r});
     }
-    std::sort(keys_.begin(), keys_.end(), [](const SpriteKey& a, const SpriteKey& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.sprite != b.sprite) return a.sprite < b.sprite;
-        return a.serial < b.serial;
-    });
+    // The same renderers in the same gather order as last frame (a steady
+    // scene): last frame's sorted order still holds.
+    if (keys_.size() == lastKeys_.size() &&
+        std::equal(keys_.begin(), keys_.end(), lastKeys_.begin(), [](const SpriteKey& a, const SpriteKey& b) {
+            return a.order == b.order && a.sprite == b.sprite && a.serial == b.serial && a.renderer == b.renderer;
+        })) {
+        keys_.assign(sortedKeys_.begin(), sortedKeys_.end());
+    } else {
+        lastKeys_.assign(keys_.begin(), keys_.end());
+        std::sort(keys_.begin(), keys_.end(), [](const SpriteKey& a, const SpriteKey& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.sprite != b.sprite) return a.sprite < b.sprite;
+            return a.serial < b.serial;
+        });
+        sortedKeys_.assign(keys_.begin(), keys_.end());
+    }
     // A reloaded sprite, another library or a new view scale leaves every
     // cell the wrong picture or the wrong size; a full atlas starts over.
     if (atlas_.full() || atlasLibrary_ != library.generation() || atlasLibraryPtr_ != &library ||
@@ -190,6 +201,9 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
     float cellX = 0, cellY = 0;
     bool cellOk = false;
     SpriteAtlas::Cell cell;
+    bool shapeOpen = false;
+    int32_t shapeOrder = 0;
+    uint32_t shapeSprite = 0;
     for (const SpriteKey& k : keys_) {
         if (!sprite || sprite->id != k.sprite) sprite = library.Get(k.sprite);
         const Transform& t = k.renderer->transform();
@@ -218,9 +232,16 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
         if (!cellOk) {
             list.BeginShape(k.order, k.sprite, view.pixels);
             EmitMesh(*sprite, c, ex, ey, k.renderer->color(), list);
+            shapeOpen = false;
             continue;
         }
-        list.BeginShape(k.order, k.sprite, view.pixels, true);
+        // Runs of one sprite in one order stay in the batch already open.
+        if (!shapeOpen || k.order != shapeOrder || k.sprite != shapeSprite) {
+            list.BeginShape(k.order, k.sprite, view.pixels, true);
+            shapeOpen = true;
+            shapeOrder = k.order;
+            shapeSprite = k.sprite;
+        }
         const Color tint = k.renderer->color();
         const PackedColor color = IsWhite(tint) ? 0xFFFFFFFFu : PackColor(tint);
         const Vec2 lo = sprite->boundsMin, hi = sprite->boundsMax;

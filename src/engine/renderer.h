@@ -81,6 +81,8 @@ private:
 
     std::vector<SpriteRenderer*> renderers_;
     std::vector<SpriteKey> keys_;
+    // Last frame's keys in gather order and sorted, so a steady scene skips the sort.
+    std::vector<SpriteKey> lastKeys_, sortedKeys_;
     std::vector<ParticleSystem*> particles_;
     std::vector<ScrollingBackground*> backgrounds_;
     std::vector<Canvas*> canvases_;
