@@ -99,15 +99,9 @@ void GameManager::Start() {
 
 void GameManager::Init() {
     engine::Preferences* p = Prefs(*this);
-    if (coin < 0) coin = 0;
+    RestoreCoin();
     if (p) {
         if (!p->HasKey("power")) p->SetInt("power", 1);
-        if (p->HasKey("coin")) {
-            // Stored values are outside input: a negative total is no total.
-            coin = std::max<int32_t>(0, p->GetInt("coin"));
-        } else {
-            p->SetInt("coin", 0);
-        }
         sound = p->GetInt("sound") == 0;
         music = p->GetInt("music") == 0;
     } else {
@@ -150,7 +144,24 @@ void GameManager::ChangeState(ScreenId screen) {
     }
 }
 
+void GameManager::RestoreCoin() {
+    coinRestored_ = true;
+    if (coin < 0) coin = 0;
+    engine::Preferences* p = Prefs(*this);
+    if (!p) return;
+    if (p->HasKey("coin")) {
+        // Stored values are outside input: a negative total is no total.
+        coin = std::max<int32_t>(0, p->GetInt("coin"));
+    } else {
+        p->SetInt("coin", 0);
+    }
+}
+
 void GameManager::ChangeCoin(int32_t delta) {
+    // A payment that comes before the manager's start (a gift code redeemed
+    // in the first frame) adds to the stored total, not to the scene's
+    // starting value, which would overwrite what the player owns.
+    if (!coinRestored_ && !bare_) RestoreCoin();
     int64_t total = int64_t(coin) + int64_t(delta);
     if (total < 0) return;
     total = std::min<int64_t>(total, std::numeric_limits<int32_t>::max());

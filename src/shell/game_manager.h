@@ -80,7 +80,12 @@ public:
     void ShowSwitch(engine::UiImage* image, bool on) const;
 
 private:
+    // Reads the stored coin total into `coin` (once the first time coins
+    // change or the manager starts).
+    void RestoreCoin();
+
     bool bare_ = false;
+    bool coinRestored_ = false;
 };
 
 }  // namespace game

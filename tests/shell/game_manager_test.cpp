@@ -88,6 +88,17 @@ TEST_F(GameManagerTest, NegativeStoredCoinsLoadAsNone) {
     EXPECT_EQ(prefs.GetInt("coin"), 0);
 }
 
+TEST_F(GameManagerTest, CoinsPaidBeforeTheManagerStartsAddToTheStoredTotal) {
+    prefs.SetInt("coin", 900);
+    LoadShell();
+    gm().ChangeCoin(50);  // before the first frame runs the manager's start
+    EXPECT_EQ(gm().coin, 950);
+    EXPECT_EQ(prefs.GetInt("coin"), 950);
+    Frames(1);
+    EXPECT_EQ(gm().coin, 950);
+    EXPECT_EQ(prefs.GetInt("coin"), 950);
+}
+
 TEST_F(GameManagerTest, ChangeCoinRefusesNegativeTotalsAndSaturates) {
     LoadShell();
     Frames(1);
