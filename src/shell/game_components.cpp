@@ -5,7 +5,6 @@
 #include "engine/component_registry.h"
 #include "enemies/boss_components.h"
 #include "enemies/enemy_components.h"
-#include "enemies/thien_thach.h"
 #include "player/player_components.h"
 #include "player/waypoint_components.h"
 #include "shell/shell_components.h"
@@ -19,7 +18,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterDemoComponents(registry);
     RegisterEnemyComponents(registry);
     RegisterBossComponents(registry);
-    registry.Register<ThienThach>();
     RegisterPlayerComponents(registry);
     RegisterWaypointComponents(registry);
     RegisterUiComponents(registry);

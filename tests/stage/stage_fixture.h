@@ -23,9 +23,11 @@ inline constexpr const char* kEnemyB = R"({"name": "TestEnemyB",
 inline constexpr const char* kBoss = R"({"name": "TestBoss", "children": [{"name": "Body"}]})";
 
 inline constexpr const char* kStage = R"({"name": "LoadMap", "position": [0, 8], "components": [{"type": "LoadMap",
-   "arrEnemy": [{"template": "TestEnemyA"}, {"template": "TestEnemyB"}],
+   "arrEnemy": [{"template": "TestEnemyA"}, {"template": "TestEnemyB"}, {"template": "Enemy3"},
+                {"template": "Enemy4"}, {"template": "Enemy5"}, {"template": "Enemy6"}, {"template": "Enemy7"}],
+   "arrThienThach": [{"template": "ThienThach1"}],
    "arrBoss": [{"template": "TestBoss"}]}]},
- {"name": "Meteors"},
+ {"name": "Meteors", "position": [0, 7]},
  {"name": "WaypointManager", "components": [{"type": "WaypointManager", "pathFolder": "paths"}]},
  {"name": "EnemyManager", "components": [{"type": "EnemyManager",
    "goBonus": {"template": "ItemBonus"}, "goTrung": {"template": "ItemTrung"},
