@@ -32,8 +32,12 @@ bool IsThreat(const engine::Collider2D& c) {
     const engine::GameObject& o = c.gameObject();
     if (o.GetComponent<game::BulletBoss>()) return true;
     if (const game::Item* item = o.GetComponent<game::Item>()) return game::Item::IsHostile(item->typeItem);
-    // A diving enemy's body.
-    return o.CompareTag("Enemy");
+    // A diving enemy's body. One that only sits low (at the end of its path)
+    // is a target to stand under, not a lane to keep out of.
+    if (!o.CompareTag("Enemy")) return false;
+    const engine::GameObject* holder = o.parent();
+    const game::Enemy* enemy = holder ? holder->GetComponent<game::Enemy>() : nullptr;
+    return !enemy || (enemy->isArrived && enemy->isMoving);
 }
 
 bool IsPickup(const engine::Collider2D& c) {

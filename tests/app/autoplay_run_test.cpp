@@ -64,7 +64,13 @@ TEST_P(AutoplayRun, MortalPilotEndsWonOrLost) {
     EXPECT_TRUE(result == "complete" || result == "gameover") << s.line;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedMaps, AutoplayRun, ::testing::Values(1, 2, 3));
+// The sanitizer build runs ten times slower: there a few maps stand for all
+// (the first, the first with dives, meteors and space ships, the barriers).
+#if defined(__SANITIZE_ADDRESS__)
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, AutoplayRun, ::testing::Values(1, 4, 6));
+#else
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, AutoplayRun, ::testing::Range(1, 13));
+#endif
 
 // A slow machine or a hitch makes long frames (the window loop allows up to
 // 0.1 s): the ship's bullets then jump farther than an enemy is deep in one

@@ -98,5 +98,5 @@ TEST_F(ShippedScenes, EveryShippedSceneAndTemplateLoads) {
         EXPECT_NE(parsed.idBoss, -1) << name << " ends in a boss";
         ++maps;
     }
-    EXPECT_GE(maps, 3);
+    EXPECT_EQ(maps, 12);
 }
