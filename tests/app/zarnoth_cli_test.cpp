@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -520,3 +521,40 @@ TEST(ZarnothCli, WindowShowsTheShowcase) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ExpectWindowMatchesHeadless("--scene Showcase", 150, "the showcase");
 }
+
+// The cast in the window as headless: a meteor wave, a space-enemy wave sliding in and firing, and the boss of each
+// of maps 4 to 12 in its fight, each on a map of that one wave.
+namespace {
+struct CastPicture {
+    const char* what;
+    std::string map;
+    long frames;
+};
+void PrintTo(const CastPicture& c, std::ostream* os) { *os << c.what; }
+
+std::vector<CastPicture> CastPictures() {
+    std::vector<CastPicture> out = {
+        {"a meteor wave",
+         "tile=Rocks\nthienthach=1\nspeed=0.8\nbonus=0,0\n[0,4,0,0,0,1,1][1,6,2,2,0.3,1,1][2,8,4,0,0.6,1,1][0,4,6,1,0.9,1,1]\n",
+         260},
+        {"a space-enemy wave", "tile=Ships\ntype=3\nbonus=0,0\n[6,6,1,1,0,1,1][6,6,5,1,0.5,1,-1][6,6,3,2,1,1,1]\n", 330},
+    };
+    static const char* const kBosses[] = {"the boss of map 4",  "the boss of map 5",  "the boss of map 6",
+                                          "the boss of map 7",  "the boss of map 8",  "the boss of map 9",
+                                          "the boss of map 10", "the boss of map 11", "the boss of map 12"};
+    // Map n fights boss n - 1: in the fight, its patterns in the air.
+    for (int n = 4; n <= 12; ++n) out.push_back({kBosses[n - 4], "tile=Boss\nboss=" + std::to_string(n - 1) + "\n", 560});
+    return out;
+}
+
+class CastWindow : public ::testing::TestWithParam<CastPicture> {};
+}  // namespace
+
+TEST_P(CastWindow, AgreesWithHeadless) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    TempAssets assets({GetParam().map});
+    ExpectWindowMatchesHeadless(assets.arg() + " --level 1 --autoplay --invincible", GetParam().frames,
+                                GetParam().what);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cast, CastWindow, ::testing::ValuesIn(CastPictures()));

@@ -161,3 +161,47 @@ TEST_F(WaveCastTest, PooledEnemiesAndMeteorsAreReusedFromWaveToWave) {
 }
 
 }  // namespace
+
+namespace {
+
+// Endless play goes through the twelve maps in order and round to the first
+// again. A boss's death moves on at once, and nothing it leaves behind ends
+// the next map's first wave before that wave's one late enemy has come.
+TEST_F(WaveCastTest, EndlessPlayRunsTheTwelveMapsAndWrapsToTheFirst) {
+    for (int n = 1; n <= 12; ++n) WriteMap(n, "tile=m" + std::to_string(n) + "\nbonus=0,0\n[0,1,1,4,0,0.5,1]\n");
+    WriteMap(5, "tile=a\nbonus=0,0\n[0,1,1,4,0,0.5,1]\n;\ntile=boss\nboss=1\n");
+    WriteMap(6, "tile=late\nbonus=0,0\n[0,1,2,4,1,0.5,1]\n");
+    LoadStage();
+    Frames(1);
+    gm().isEndless = true;
+    gm().level = 1;
+    gm().ChangeState(game::ScreenId::GAMEPLAY);
+    Frames(60);
+    ASSERT_EQ(LoadMap::idMap, 1) << LogText();
+    std::vector<int> visited{LoadMap::idMap};
+    while (visited.size() < 14) {
+        SCOPED_TRACE(LoadMap::idMap);
+        if (LoadMap::idBoss != -1) {
+            ASSERT_TRUE(RunUntil([&] { return ActiveEnemies().size() == 1; }, 4)) << LogText();
+            ActiveEnemies()[0]->gameObject().SendMessage("TakeDamage", 50.0f);
+            ASSERT_TRUE(RunUntil([&] { return runner().boss.Get() && runner().boss->activeSelf(); }, 5)) << LogText();
+            runner().boss->SendMessage("TakeDamage", 5000.0f);
+            // The next map began with the death; its only enemy comes 1 s
+            // after its 2 s lead-in, and its wave waits for it.
+            EXPECT_EQ(LoadMap::idMap, 6);
+            Frames(140);
+            EXPECT_EQ(LoadMap::idMap, 6);
+            EXPECT_EQ(LoadMap::currentWave, 1);
+            visited.push_back(LoadMap::idMap);
+            continue;
+        }
+        ASSERT_TRUE(RunUntil([&] { return ActiveEnemies().size() == 1; }, 5)) << LogText();
+        const int map = LoadMap::idMap;
+        ActiveEnemies()[0]->gameObject().SendMessage("TakeDamage", 50.0f);
+        ASSERT_TRUE(RunUntil([&] { return LoadMap::idMap != map; }, 5)) << LogText();
+        visited.push_back(LoadMap::idMap);
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2}));
+}
+
+}  // namespace
