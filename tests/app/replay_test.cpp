@@ -42,6 +42,15 @@ const Replay kReplays[] = {
     {1, 0x8C1DA7E2AFB257B2ull},
     {2, 0xD3DC45D8FCAEC568ull},
     {3, 0x3BAE654428B32791ull},
+    {4, 0xDE027A4D0A8D17FAull},
+    {5, 0x99465943B771C37Bull},
+    {6, 0xDC708F487BA92FD5ull},
+    {7, 0xA774758100FC11BEull},
+    {8, 0xA6BAA5CADAE02CB5ull},
+    {9, 0x8F53A20A86BB8A30ull},
+    {10, 0xFDC03661746FE0EBull},
+    {11, 0x0F5F674A5E25DAB3ull},
+    {12, 0x118EE3A8E9653658ull},
 };
 
 // The longest a run may take before it counts as stuck (ten minutes of play).
