@@ -23,6 +23,7 @@
 #include "player/shop_stock.h"
 #include "ui/component_extensions.h"
 #include "shell/screens/select_level_manager.h"
+#include "stage/load_map.h"
 #include "shipped_game_fixture.h"
 #include "ui/panel_complete.h"
 
@@ -144,9 +145,10 @@ TEST_F(MenuLoop, BackButtonsReturnHome) {
     }
 }
 
-// A level without a shipped map gives the stage's clear error and the player
-// is back on the level list, with nothing bought spent.
-TEST_F(MenuLoop, ALevelWithoutAMapReturnsToTheLevelList) {
+// The last level button plays the last shipped map, with what was bought
+// spent on it. (A level whose script is missing is covered by the stage's
+// own tests: every button now has its map.)
+TEST_F(MenuLoop, TheLastLevelButtonPlaysMapTwelve) {
     prefs.SetInt("max", 12);
     prefs.SetInt("Rocket", 2);
     StartUp();
@@ -155,9 +157,10 @@ TEST_F(MenuLoop, ALevelWithoutAMapReturnsToTheLevelList) {
     Click("Level12");
     Click("Start");
     Frames(120);
-    EXPECT_EQ(screen(), ScreenId::SELECTLEVEL);
-    EXPECT_TRUE(log.Contains("Maps/Map12: no such stage script"));
-    EXPECT_EQ(prefs.GetInt("Rocket"), 2);
+    EXPECT_EQ(screen(), ScreenId::GAMEPLAY);
+    EXPECT_FALSE(log.Contains("Maps/Map12: no such stage script"));
+    EXPECT_EQ(game::LoadMap::idMap, 12);
+    EXPECT_EQ(prefs.GetInt("Rocket"), 0);
 }
 
 // Stored counts are outside input: at most 99 of each kind drop in, none
