@@ -558,3 +558,33 @@ TEST_P(CastWindow, AgreesWithHeadless) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cast, CastWindow, ::testing::ValuesIn(CastPictures()));
+
+namespace {
+
+// The menu screens in the window and headless, each reached by scripted
+// clicks from the home screen and pictured once its opening has settled.
+struct MenuPicture {
+    const char* name;
+    const char* walk;  // the --input file's lines
+    long frames;
+};
+
+class WindowMenus : public ::testing::TestWithParam<MenuPicture> {};
+
+TEST_P(WindowMenus, AgreeWithTheHeadlessPicture) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const MenuPicture& m = GetParam();
+    const fs::path walk = WriteTemp(std::string("menu_") + m.name + ".txt", m.walk);
+    ExpectWindowMatchesHeadless("--input '" + walk.string() + "'", m.frames, m.name);
+    fs::remove(walk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WindowMenus,
+    ::testing::Values(MenuPicture{"Home", "", 40}, MenuPicture{"LevelSelect", "10 click Start\n", 60},
+                      MenuPicture{"PreLevelShop", "10 click Start\n40 click Level1\n", 100},
+                      MenuPicture{"ShopScreen", "10 click Shop\n", 60},
+                      MenuPicture{"Settings", "10 click Settings\n", 80}),
+    [](const ::testing::TestParamInfo<MenuPicture>& i) { return std::string(i.param.name); });
+
+}  // namespace
