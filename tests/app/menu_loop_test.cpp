@@ -202,7 +202,9 @@ TEST_F(MenuLoop, StoredLevelAndMaxAreHeldToTheLevels) {
         EXPECT_EQ(prefs.GetInt("max"), c.held);
         EXPECT_EQ(prefs.GetInt("level"), c.held);
         EXPECT_TRUE(Interactable("Level" + std::to_string(c.held)));
-        if (c.held < 12) EXPECT_FALSE(Interactable("Level" + std::to_string(c.held + 1)));
+        if (c.held < 12) {
+            EXPECT_FALSE(Interactable("Level" + std::to_string(c.held + 1)));
+        }
         // The marker sits on the highest open level.
         engine::GameObject* marker = Find("Canvas/SelectLevel/Levels/Level" + std::to_string(c.held) + "/Marker");
         EXPECT_NE(marker, nullptr);
