@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "player/player_controller.h"
 #include "services/api.h"
+#include "services/game_services_control.h"
 #include "shell/event_shortcuts.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_manager.h"
@@ -90,7 +91,11 @@ void PanelComplete::OnEnable() {
 
     engine::Preferences* prefs = gameObject().world().preferences();
     if (prefs && score >= prefs->GetInt("high", 0)) prefs->SetInt("high", score);
-    ShowNumber(txtHighScore, prefs ? prefs->GetInt("high", 0) : score);
+    const int32_t best = prefs ? prefs->GetInt("high", 0) : score;
+    ShowNumber(txtHighScore, best);
+    GameServicesControl& services = GameServicesControl::Ins();
+    services.Login();
+    services.SubmitScore(int32_t(LeaderboardNames::leaderboard_classic_high_score), best);
 
     rewardCoin = score / 2;
     gm.ChangeCoin(rewardCoin);

@@ -258,6 +258,37 @@ TEST_F(InPlay, EndlessScoresFromTheGameOverPanelListBestFirstOnTheLocalLeaderboa
     }
 }
 
+// Winning a classic map posts the best classic score; two wins, the second
+// with the higher score, list best-first on the local board.
+TEST_F(InPlay, ClassicWinsFromTheLevelCompletePanelListBestFirstOnTheLocalLeaderboard) {
+    std::vector<std::string> bests;
+    for (const int32_t score : {300, 900}) {
+        SCOPED_TRACE(score);
+        StartMap();
+        owner().SetScore(score - owner().score);
+        Boss1* boss = SkipToBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->Health = 1;
+        const GameObject* hit = boss->coll.Get();
+        ASSERT_NE(hit, nullptr);
+        ship().SetPilotTarget({hit->transform().position().x, hit->transform().position().y - 4.0f});
+        for (int i = 0; i < 1800 && !Shown(complete()); ++i) Frames(1);
+        ASSERT_TRUE(Shown(complete())) << "the map was not won";
+        ship().ClearPilotTarget();
+        bests.push_back(std::to_string(prefs.GetInt("high", 0)));
+        Frames(1);
+    }
+    ASSERT_NE(bests[0], bests[1]);
+    GameServicesControl::Ins().ShowLeaderBoard();
+    Frames(1);
+    UiButton* close = UiButton::FindByName(world, "GameServicesClose");
+    ASSERT_NE(close, nullptr) << "the leaderboard panel did not open";
+    const GameObject* list = close->gameObject().parent()->Find("Entries");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetComponent<engine::UiText>()->text(),
+              "leaderboard_classic_high_score\n1.  " + bests[1] + "\n2.  " + bests[0] + "\n");
+}
+
 TEST_F(InPlay, PauseStopsTheGameAndEachButtonLeavesAsItShould) {
     struct Case {
         const char* button;

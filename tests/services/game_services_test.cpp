@@ -17,7 +17,7 @@ class GameServicesTest : public services_test::ServicesFixture {};
 TEST_F(GameServicesTest, ScoresNeedASignInAndAreLoggedAsTheServiceAnswers) {
     auto* control = world.CreateObject("GameServicesControl")->AddComponent<GameServicesControl>();
     Frames(1);
-    ASSERT_EQ(control->leaderboards.size(), 1u);
+    ASSERT_EQ(control->leaderboards.size(), 2u);
     LocalGameServices* local = control->localServices();
 
     control->SubmitScore(0, 10);  // not signed in: nothing posted, nothing said
