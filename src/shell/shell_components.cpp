@@ -15,6 +15,8 @@
 #include "shell/screens/home_manager.h"
 #include "shell/screens/loading_manager.h"
 #include "shell/screens/select_level_manager.h"
+#include "shell/screens/slide.h"
+#include "shell/screens/switch_panels.h"
 #include "shell/sound_manager.h"
 #include "shell/canvas_follow_device.h"
 #include "shell/effect_manager.h"
@@ -39,6 +41,8 @@ void RegisterShellComponents(engine::ComponentRegistry& registry) {
     registry.Register<LoadingManager>();
     registry.Register<HomeManager>();
     registry.Register<SelectLevelManager>();
+    registry.Register<SwitchPanels>();
+    registry.Register<Slide>();
     registry.Register<LoadMap>();
     registry.Register<PlayerController>();
     registry.Register<PanelPause>();
