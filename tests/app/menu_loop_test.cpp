@@ -382,7 +382,16 @@ TEST_F(MenuScreens, ShopScreenUpgradesSpendCoinsAndTheBulletsHitHarder) {
 TEST_F(MenuScreens, EndlessFromHomePlaysLevelOneEndless) {
     prefs.SetInt("level", 3);
     StartUp();
+    // A banner up on home goes away once endless play starts.
+    platform::StandInAds& ads = *game::API::Ins().standInAds();
+    ads.SetLoadsSucceed(platform::AdKind::Banner, true);
+    for (int i = 0; i < 10 && !ads.bannerVisible(); ++i) {
+        game::API::Ins().ShowBanner();
+        Frames(1);
+    }
+    ASSERT_TRUE(ads.bannerVisible());
     Click("Endless");
+    EXPECT_FALSE(ads.bannerVisible());
     EXPECT_EQ(screen(), ScreenId::GAMEPLAY);
     EXPECT_TRUE(gm().isEndless);
     EXPECT_EQ(gm().level, 1);
