@@ -2,6 +2,8 @@
 
 #include "engine/component_registry.h"
 #include "player/cooltimer.h"
+#include "player/mouse_click_demo.h"
+#include "player/player_demo.h"
 #include "player/path_follower.h"
 #include "player/path_move.h"
 #include "player/path_move_on_start.h"
@@ -15,6 +17,8 @@ void RegisterWaypointComponents(engine::ComponentRegistry& registry) {
     registry.Register<Cooltimer>();
     registry.Register<qz::PathMove>();
     registry.Register<qz::PathMoveOnStart>();
+    registry.Register<kv3::PlayerDemo>();
+    registry.Register<kv3::MouseClickDemo>();
 }
 
 }  // namespace game
