@@ -43,6 +43,12 @@ const char* UsageText() {
            "  --assets DIR        load assets from DIR\n"
            "  --scene NAME        start with this scene\n"
            "  --level N           start level N straight away\n"
+           "  --endless           start endless play straight away, from map 1 or the map\n"
+           "                      --level names; it goes round every shipped map. With\n"
+           "                      --summary the run ends once it is back at its first map\n"
+           "                      after a full round (\"complete\"), or when the ship is\n"
+           "                      lost, a map fails to load, --frames run out or, without\n"
+           "                      --frames, after 10 minutes of game time per shipped map\n"
            "  --input FILE        scripted input, one action a line: FRAME click NAME,\n"
            "                      FRAME tap X Y, FRAME drag X1 Y1 X2 Y2 STEPS, FRAME key NAME\n"
            "                      (canvas pixels of 1080x1920, y up; '#' starts a comment)\n"
@@ -51,9 +57,12 @@ const char* UsageText() {
            "                      hostile items (this run only, never stored)\n"
            "  --summary           print one JSON line about the run at exit (headless); without\n"
            "                      --frames it runs until the level is won, lost or fails to load,\n"
-           "                      or 10 minutes of game time; its frame-time median and p99\n"
-           "                      come from a fixed-size histogram of 2% buckets, within 1%\n"
-           "                      of the exact nearest-rank values\n"
+           "                      or 10 minutes of game time (an endless run: see --endless);\n"
+           "                      its frame-time median and p99 come from a fixed-size\n"
+           "                      histogram of 2% buckets, within 1% of the exact nearest-rank\n"
+           "                      values; an endless run adds \"endless\", \"start_map\",\n"
+           "                      \"maps_passed\", \"wraps\" (times round from the last map to\n"
+           "                      map 1) and \"map\" (the one in play, 0 before the first loads)\n"
            "  --video-ready       the advert stand-in offers a rewarded video\n"
            "  --debug-overlay     show the latest log messages on top of the game\n"
            "  --adverts           the advert stand-in also loads banners and interstitials\n"
@@ -61,8 +70,8 @@ const char* UsageText() {
            "A window run (no --headless) seeds from the system's randomness, steps by the\n"
            "real clock (unless --frames or --dt), and keeps its preferences in\n"
            "$XDG_DATA_HOME/zarnoth/ (~/.local/share/zarnoth/) unless --prefs names another.\n"
-           "Without --scene the game opens on its home screen; --level or --invincible\n"
-           "starts the game scene straight away.\n";
+           "Without --scene the game opens on its home screen; --level, --endless or\n"
+           "--invincible starts the game scene straight away.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -116,6 +125,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--level needs a level number");
             if (!ParseWhole(v, n) || n < 1 || n > 9999) return fail("--level takes a level number from 1, not '" + v + "'");
             o.level = int32_t(n);
+        } else if (a == "--endless") {
+            o.endless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--invincible") {
@@ -135,6 +146,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     // The summary times the simulation frame by frame, which only the fixed
     // headless loop does.
     if (o.summary && !o.headless) return fail("--summary needs --headless");
+    // Endless play is the game scene's; another first scene has no maps to go round.
+    if (o.endless && !o.scene.empty()) return fail("--endless plays the game scene; it takes no --scene");
     return r;
 }
 

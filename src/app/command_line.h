@@ -19,6 +19,7 @@ struct Options {
     std::string scene;              // first scene, empty for the default
     std::string input;              // a scripted input file, empty for none
     std::optional<int32_t> level;   // start this level straight away
+    bool endless = false;           // endless play straight away, from `level` or map 1
     bool autoplay = false;          // the built-in pilot flies the ship
     bool invincible = false;        // the ship's test mode, for this run only
     bool summary = false;           // one JSON line about the run at exit

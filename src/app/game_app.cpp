@@ -106,16 +106,17 @@ int GameApp::Run() {
         Say("no assets folder at '" + assets + "'");
         return kExitBadCommandLine;
     }
-    const bool playOnStart = o.level || o.invincible;
+    const bool playOnStart = o.level || o.invincible || o.endless;
     std::string scene = !o.scene.empty() ? o.scene : playOnStart ? kGameScene : kDefaultScene;
     if (!engine::Resources::IsSafeName(scene) || !IsRegularFile(fs::path(assets) / "scenes" / (scene + ".json"))) {
         Say("no scene '" + scene + "' in " + (fs::path(assets) / "scenes").string());
         return kExitBadCommandLine;
     }
 
+    int32_t maps = 0;
     {
         engine::Resources shipped(assets);
-        const int32_t maps = game::LoadMap::ShippedMapCount(shipped);
+        maps = game::LoadMap::ShippedMapCount(shipped);
         if (o.level && *o.level > maps) {
             Say("--level " + std::to_string(*o.level) + " is beyond the shipped maps (1 to " + std::to_string(maps) + ")");
             return kExitBadCommandLine;
@@ -217,7 +218,7 @@ int GameApp::Run() {
         engine::TemplateLibrary templates(*world, registry, resources);
         engine::SceneManager scenes(*world, templates);
         SetSceneLoader([&scenes](const std::string& name) { scenes.LoadScene(name); });
-        PlayOnStart::request = PlayOnStart::Request{o.level, o.invincible};
+        PlayOnStart::request = PlayOnStart::Request{o.level, o.invincible, o.endless};
         // The platform's services: stand-ins a player can use, the same ones
         // for every scene of the run.
         platform::StandInAds ads(*world);
@@ -267,6 +268,8 @@ int GameApp::Run() {
         if (headless) {
             long count = o.frames.value_or(kDefaultHeadlessFrames);
             if (o.summary && !o.frames) count = long(std::ceil(kSummaryGameSeconds / double(dt)));
+            // An endless round has every map to go through.
+            if (o.summary && !o.frames && o.endless) count *= std::max<int32_t>(maps, 1);
             for (; frames < count && !world->input().quitRequested(); ++frames) {
                 const auto started = std::chrono::steady_clock::now();
                 world->Frame(dt);
@@ -274,8 +277,10 @@ int GameApp::Run() {
                 silent->Advance(dt);
                 if (o.summary) {
                     summary.Record(*world, took.count());
-                    // A summarised run ends once the level is won or lost.
-                    if (RunSummary::Outcome() != RunSummary::Result::Running) {
+                    // A summarised run ends once the level is won or lost, an
+                    // endless one once it has been round every map.
+                    if (RunSummary::Outcome() != RunSummary::Result::Running ||
+                        summary.endlessRoundDone()) {
                         ++frames;
                         decided = true;
                         break;
@@ -311,7 +316,7 @@ int GameApp::Run() {
         }
         SetSceneLoader(nullptr);
     }
-    PlayOnStart::request = {std::nullopt, false};
+    PlayOnStart::request = {std::nullopt, false, false};
     platform::SystemLinks::SetCurrent(nullptr);
     // The backends let go of the world before it goes, and the world goes
     // while the sound and sprite libraries its scene uses are still here.

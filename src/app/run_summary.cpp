@@ -59,6 +59,22 @@ void RunSummary::Record(engine::World& world, double seconds) {
         if (bossSeen_ && (!boss || !boss->activeInHierarchy()) && game::GamePlayManager::state != game::PlayState::GAMEOVER)
             bossKilled_ = true;
     }
+    // The stage runner moves to the next map the frame the last one is won,
+    // and from the last map round to map 1; a map lost ends the run first.
+    if (game::GameManager::HasInstance() && game::GameManager::Instance().isEndless) {
+        if (!endless_) {
+            endless_ = true;
+            startMap_ = game::GameManager::Instance().level;
+        }
+        if (game::GameManager::currentScreen() == game::ScreenId::GAMEPLAY && game::LoadMap::idMap > 0) {
+            const int32_t now = game::LoadMap::idMap;
+            if (map_ != 0 && now != map_) {
+                ++mapsPassed_;
+                if (now < map_) ++wraps_;
+            }
+            map_ = now;
+        }
+    }
 }
 
 RunSummary::Result RunSummary::Outcome() {
@@ -87,6 +103,7 @@ std::string RunSummary::Json(engine::World& world, bool timedOut) const {
                          : outcome == Result::Error    ? "error"
                                                        : "timeout";
     if (timedOut && outcome == Result::Running) result = "timeout";
+    if (endlessRoundDone() && outcome == Result::Running) result = "complete";
     int32_t level = 0, coins = 0, score = 0, rockets = 0;
     if (game::GameManager::HasInstance()) {
         game::GameManager& gm = game::GameManager::Instance();
@@ -112,6 +129,14 @@ std::string RunSummary::Json(engine::World& world, bool timedOut) const {
     out += ", \"peak_bullets\": " + std::to_string(peakBullets_);
     out += ", \"sim_ms_median\": " + Number(frameTimes_.Percentile(0.5) * 1000);
     out += ", \"sim_ms_p99\": " + Number(frameTimes_.Percentile(0.99) * 1000);
+    // Only endless runs carry these, after every key a level run has.
+    if (endless_) {
+        out += ", \"endless\": true";
+        out += ", \"start_map\": " + std::to_string(startMap_);
+        out += ", \"maps_passed\": " + std::to_string(mapsPassed_);
+        out += ", \"wraps\": " + std::to_string(wraps_);
+        out += ", \"map\": " + std::to_string(map_);
+    }
     out += "}";
     return out;
 }

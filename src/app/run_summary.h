@@ -2,7 +2,8 @@
 // What a headless run reports at its end (--summary): how the level ended,
 // the run's counters, and how long the simulation took per frame. Frame times
 // are measured around World::Frame by the application, on the wall clock; the
-// game itself never sees them.
+// game itself never sees them. An endless run also follows the maps it goes
+// through.
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     std::string Json(engine::World& world, bool timedOut) const;
 
     long frames() const { return long(frameTimes_.count()); }
+    // An endless run is back at the map it started from after going through
+    // every map once: the run has done what it set out to.
+    bool endlessRoundDone() const { return endless_ && mapsPassed_ > 0 && map_ == startMap_; }
     size_t peakBullets() const { return peakBullets_; }
 
 private:
@@ -36,6 +40,11 @@ private:
     int32_t peakWave_ = 0;
     bool bossSeen_ = false;
     bool bossKilled_ = false;
+    bool endless_ = false;
+    int32_t startMap_ = 0;  // the map endless play started from
+    int32_t map_ = 0;       // the map in play, 0 before the first has loaded
+    int32_t mapsPassed_ = 0;
+    int32_t wraps_ = 0;     // times round from the last map to map 1
 };
 
 }  // namespace app

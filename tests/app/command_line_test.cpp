@@ -24,6 +24,12 @@ TEST(CommandLine, GoodLinesFillTheOptions) {
     EXPECT_FALSE(ParseCommandLine({}).options.debugOverlay);
     EXPECT_FALSE(ParseCommandLine({}).options.level.has_value());
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
+    EXPECT_FALSE(r.options.endless);
+    EXPECT_FALSE(ParseCommandLine({}).options.endless);
+    auto endless = ParseCommandLine({"--headless", "--endless", "--level", "4", "--autoplay", "--invincible", "--summary"});
+    ASSERT_TRUE(endless.ok()) << endless.error;
+    EXPECT_TRUE(endless.options.endless);
+    EXPECT_EQ(endless.options.level, 4);
 }
 
 TEST(CommandLine, BadLinesSayWhyOnOneLine) {
@@ -38,6 +44,8 @@ TEST(CommandLine, BadLinesSayWhyOnOneLine) {
         {{"--summary"}, "--summary needs --headless"},
         {{"--level", "0"}, "--level"},      {{"--level", "x"}, "--level"},     {{"--level"}, "--level"},
         {{"--fly"}, "unknown option '--fly'"}, {{"frames"}, "unknown option"},
+        {{"--endless", "--scene", "Game"}, "--endless"}, {{"--scene", "Demo", "--endless"}, "--endless"},
+        {{"--endless", "--summary"}, "--summary needs --headless"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -137,7 +138,8 @@ fs::path WriteTemp(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST(ZarnothCli, BadCommandLinesExitWithTwoAndOneLine) {
-    for (const char* args : {"--frames -3", "--dt 0", "--headless --scene nosuch", "--unknown-flag"}) {
+    for (const char* args :
+         {"--frames -3", "--dt 0", "--headless --scene nosuch", "--unknown-flag", "--headless --endless --scene Game"}) {
         RunResult r = Zarnoth(args);
         EXPECT_EQ(r.status, 2) << args << ": " << r.err;
         ASSERT_FALSE(r.err.empty()) << args;
@@ -303,6 +305,48 @@ TEST(ZarnothCli, InputFilePausesResumesAndFiresARocketInMapOne) {
     EXPECT_EQ(SummaryField(done.out, "state"), "\"PLAY\"") << done.out;
     EXPECT_EQ(SummaryField(done.out, "rocket"), "1") << done.out;
     fs::remove(walk);
+}
+
+// Endless play from the command line goes through every map in order, the
+// last one won on its boss's death, and round to the map it started from,
+// where a summarised run ends; --frames cuts it short, before the first map
+// has loaded ("map": 0) or in it. Level runs keep their line as it was.
+TEST(ZarnothCli, EndlessRunGoesRoundEveryMapAndEndsWhereItStarted) {
+    const std::string bossMap = "tile=One\nbonus=0,0\n[0,3,3,4,0,1,1]\n;\ntile=boss\nboss=0\n";
+    TempAssets three({kOneWaveMap, kOneWaveMap, bossMap});
+    const std::string run = three.arg() + " --headless --endless --autoplay --invincible --seed 1 --summary";
+    struct Case {
+        std::string extra, result, level, startMap, passed, wraps, map;
+    };
+    const Case cases[] = {
+        {"", "\"complete\"", "1", "1", "3", "1", "1"},
+        {" --level 2", "\"complete\"", "2", "2", "3", "1", "2"},
+        {" --level 3", "\"complete\"", "3", "3", "3", "1", "3"},
+        {" --frames 30", "\"timeout\"", "1", "1", "0", "0", "0"},
+        {" --frames 300", "\"timeout\"", "1", "1", "0", "0", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        RunResult r = Zarnoth(run + c.extra);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_EQ(SummaryField(r.out, "result"), c.result) << r.out;
+        EXPECT_EQ(SummaryField(r.out, "level"), c.level) << r.out;
+        EXPECT_EQ(SummaryField(r.out, "endless"), "true") << r.out;
+        EXPECT_EQ(SummaryField(r.out, "start_map"), c.startMap) << r.out;
+        EXPECT_EQ(SummaryField(r.out, "maps_passed"), c.passed) << r.out;
+        EXPECT_EQ(SummaryField(r.out, "wraps"), c.wraps) << r.out;
+        EXPECT_EQ(SummaryField(r.out, "map"), c.map) << r.out;
+        EXPECT_EQ(SummaryField(r.out, "screen"), "\"GAMEPLAY\"") << r.out;
+        if (c.passed != "0") {
+            EXPECT_EQ(SummaryField(r.out, "boss_killed"), "true") << r.out;
+        }
+    }
+    RunResult level = Zarnoth(three.arg() + " --headless --level 1 --autoplay --invincible --seed 1 --summary");
+    ASSERT_EQ(level.status, 0) << level.err;
+    EXPECT_EQ(SummaryField(level.out, "result"), "\"complete\"") << level.out;
+    EXPECT_EQ(level.out.find("endless"), std::string::npos) << level.out;
+    EXPECT_EQ(level.out.find("maps_passed"), std::string::npos) << level.out;
 }
 
 // The pause panel and a rocket's blast, in the window as headless.

@@ -100,13 +100,15 @@ void HomeManager::StartClassic() {
     }
 }
 
-void HomeManager::StartEndless() {
+void HomeManager::StartEndless() { StartEndlessAt(1); }
+
+void HomeManager::StartEndlessAt(int32_t map) {
     GameManager& gm = GameManager::Instance();
     if (GamePlayManager* gpm = gm.gamePlayManager.Get())
         if (PanelGameOver* over = gpm->panelGameOver.Get())
             if (PanelMoreLive* more = over->moreLive.Get()) more->countMoreLive = 3;
     API::Ins().HideBanner();
-    gm.level = 1;
+    gm.level = map;
     API::Ins().LogEvent("Play", "Type", "EndLess");
     gm.isEndless = true;
     gm.ChangeState(ScreenId::GAMEPLAY);

@@ -47,6 +47,8 @@ public:
     void OnClickMoreGame(engine::UiButton* button);
     // Runs at once, without the press animation.
     void ToggleNotice(engine::UiButton* button);
+    // Endless play from the given map, as the endless button starts it from map 1.
+    void StartEndlessAt(int32_t map);
 
     void Awake() override;
     void Start() override;
