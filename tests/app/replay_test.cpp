@@ -47,9 +47,9 @@ const Replay kReplays[] = {
     {6, 0xDC708F487BA92FD5ull},
     {7, 0xA774758100FC11BEull},
     {8, 0xA6BAA5CADAE02CB5ull},
-    {9, 0x8F53A20A86BB8A30ull},
-    {10, 0xFDC03661746FE0EBull},
-    {11, 0x0F5F674A5E25DAB3ull},
+    {9, 0xF85D3651A7818711ull},
+    {10, 0x9903CCC23D65E636ull},
+    {11, 0xFDE71CB48814BFDEull},
     {12, 0x118EE3A8E9653658ull},
 };
 

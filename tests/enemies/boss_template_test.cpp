@@ -2,10 +2,15 @@
 // crashing, and the shipped bosses of the first maps fight and die.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "boss_fixture.h"
+#include "bullets/qev_base_shot.h"
 #include "bullets/qev_bullet_system.h"
+#include "bullets/qev_shot_ctrl.h"
 #include "enemies/boss1.h"
 #include "enemies/boss2.h"
 #include "enemies/boss3.h"
@@ -116,6 +121,66 @@ TEST_F(BossTemplateTest, ShippedBossesFireHostileBulletsAndEndTheirMapWhenKilled
         EXPECT_EQ(game::BulletBossSystem::Instance().count(), 0u);
         Seconds(0.1f);
     }
+}
+
+
+// What each shipped boss fires, from its shot lists, and that between them
+// every shot class the game has is fired by some boss: a class dropped from
+// its last boss, or a pattern left out of its list, shows here. Each boss
+// then fights a while: a pattern that cannot fire (a picture that is not
+// there, a target never found) says so in the log.
+TEST_F(BossTemplateTest, ShippedBossesFireTheirPatternsAndBetweenThemEveryShotClass) {
+    const std::map<std::string, std::set<std::string>> fires = {
+        {"Boss1", {"QevLinearLockOnShot", "QevNwayShot"}},
+        {"Boss2", {"QevLinearLockOnShot", "QevLinearShot", "QevNwayLockOnShot", "QevNwayShot"}},
+        {"Boss3", {"QevLinearLockOnShot", "QevNwayLockOnShot", "QevNwayShot"}},
+        {"Boss", {}},
+        {"Boss4", {"QevCircleShot", "QevSpiralShot", "QevWavingNwayShot"}},
+        {"Boss5", {"QevRandomShot", "QevSinWaveBulletNwayShot", "QevSpiralMultiShot"}},
+        {"Boss7", {"QevHoleCircleLockOnShot", "QevLinearLockOnShot", "QevSpreadNwayLockOnShot"}},
+        {"Boss8", {"QevOverTakeNwayShot", "QevSpiralNwayShot"}},
+        {"Boss9", {"QevHomingShot", "QevNwayShot", "QevPaintShot", "QevRandomLockOnShot", "QevSpiralMultiNwayShot"}},
+        {"Boss10", {"QevCircleShot", "QevHoleCircleShot", "QevRandomSpiralShot", "QevWavingNwayLockOnShot"}},
+        {"Boss11", {"QevPaintLockOnShot", "QevRandomSpiralMultiShot", "QevSinWaveBulletNwayLockOnShot"}},
+        {"Boss12", {"QevCircleShot", "QevHomingShot", "QevOverTakeNwayLockOnShot", "QevSpiralMultiNwayShot",
+                    "QevSpreadNwayShot"}},
+    };
+    // The paint patterns read their pictures from the assets, as in play.
+    world.SetResources(&resources);
+    std::set<std::string> fired;
+    for (const auto& [name, expected] : fires) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        engine::GameObject* boss = library.Instantiate(name, &stage->gameObject());
+        ASSERT_NE(boss, nullptr);
+        boss->SendMessage("Init");
+        std::vector<game::QevShotCtrl*> patterns;
+        boss->GetComponentsInChildren(patterns);
+        std::set<std::string> listed;
+        for (game::QevShotCtrl* p : patterns)
+            for (const game::ShotInfoRef& entry : p->ShotList) {
+                ASSERT_NE(entry->shot(), nullptr) << p->gameObject().name();
+                listed.insert(entry->shot()->type().name);
+            }
+        EXPECT_EQ(listed, expected);
+        fired.insert(listed.begin(), listed.end());
+
+        boss->transform().SetPosition({0, 3, 0});
+        boss->SendMessage("StartFight");
+        Seconds(25);
+        std::string said;
+        for (const engine::LogMessage& m : log.messages()) said += m.message + "\n";
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 0) << said;
+        EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+        boss->SetActive(false);
+        Seconds(0.1f);
+    }
+    std::set<std::string> shotClasses;
+    for (const std::string& n : registry.names()) {
+        std::unique_ptr<engine::Component> made(registry.Find(n)->create());
+        if (dynamic_cast<game::QevBaseShot*>(made.get())) shotClasses.insert(n);
+    }
+    EXPECT_EQ(fired, shotClasses);
 }
 
 }  // namespace
