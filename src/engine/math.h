@@ -2,6 +2,7 @@
 // Small value types shared by the whole engine: vectors, quaternions, colours.
 // Single precision throughout; the build forbids contraction so results are exact
 // and repeatable across compilers.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -125,5 +126,47 @@ float Clamp(float v, float lo, float hi);
 float Clamp01(float v);
 float Lerp(float a, float b, float t);
 float MoveTowards(float current, float target, float maxDelta);
+
+// ---- Float sine and cosine of an angle in degrees ----
+// For loops over many objects each frame (the bullet batch): inline, without
+// a branch, in nothing but float +, - and * (and selects), so the compiler can
+// vectorise it and every machine gives the same bits. The build passes
+// -ffp-contract=off to every source (CMakeLists.txt), so no fused multiply-add
+// can stand in for a product and a sum here.
+//
+// Whole quarter turns are taken off in degrees, which is exact for
+// |degrees| < 2^24 (a float still tells whole degrees apart there); what is
+// left, in (-45, 45], goes through minimax polynomials in radians.
+// Over that range each result is within 1.7 units of the float's last place
+// of the true value and within 9e-8 absolute, and most (over 80%) are the
+// nearest float (math_test.cpp checks it against long double over a dense
+// sweep and random samples); the extra ulp against Sin and Cos is the
+// rounding of degrees to radians. An angle a whole turn or a quarter turn on,
+// when that sum is itself exact, gives exactly the same bits: sin(d + 360) is
+// sin(d), sin(d + 90) is cos(d) and cos(d + 90) is -sin(d). Past 2^24 the result is still deterministic but no
+// longer the sine of anything useful; infinities and NaN give NaN.
+inline void SinCosDegrees(float degrees, float& s, float& c) {
+    constexpr float kMagic = 12582912.0f;  // 1.5 * 2^23: adding it rounds to an integer
+    const float shifted = degrees * (1.0f / 90.0f) + kMagic;
+    const float k = shifted - kMagic;
+    // The quarter count's low bits sit in the mantissa while |k| < 2^22.
+    uint32_t quarter = std::bit_cast<uint32_t>(shifted);
+    // Exact; then within (-45, 45] whatever way the division rounded, so the
+    // same angle a whole turn on takes the very same path.
+    float r = degrees - k * 90.0f;
+    const bool over = r > 45.0f, under = r <= -45.0f;
+    r = over ? r - 90.0f : (under ? r + 90.0f : r);
+    quarter += over ? 1u : (under ? ~0u : 0u);
+    const float x = r * kDeg2Rad;
+    const float z = x * x;
+    const float sp = x + x * z * ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z + -1.6666654611e-1f);
+    const float cp =
+        (z * z * ((2.443315711809948e-5f * z + -1.388731625493765e-3f) * z + 4.166664568298827e-2f) - 0.5f * z) +
+        1.0f;
+    const float ss = (quarter & 1u) ? cp : sp, cc = (quarter & 1u) ? sp : cp;
+    s = (quarter & 2u) ? -ss : ss;
+    c = ((quarter + 1u) & 2u) ? -cc : cc;
+}
+// ---- end of float sine and cosine of degrees ----
 
 }  // namespace engine

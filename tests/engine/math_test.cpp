@@ -137,3 +137,110 @@ TEST(EngineMath, SpecialValuesFollowTheUsualRules) {
 }
 
 }  // namespace
+
+// ---- Float sine and cosine of degrees ----
+namespace {
+
+// The true sine and cosine of a float angle in degrees: whole quarter turns
+// come off exactly in long double first, so that a multiple of 90 gives an
+// exact zero rather than the rounding of pi.
+void TrueSinCosDegrees(float degrees, long double& s, long double& c) {
+    long double d = degrees;
+    long double k = std::nearbyint(d / 90);
+    long double r = (d - k * 90) * (3.14159265358979323846264338327950288L / 180);
+    long double sr = std::sin(r), cr = std::cos(r);
+    int quarter = int(std::fmod(k, 4.0L));
+    if (quarter < 0) quarter += 4;
+    const long double sins[4] = {sr, cr, -sr, -cr}, coss[4] = {cr, -sr, -cr, sr};
+    s = sins[quarter];
+    c = coss[quarter];
+}
+
+// Absolute error alongside the ulp one: next to a zero of the sine a few
+// parts in 1e8 of the argument are many ulps of a tiny result.
+struct DegreeStats {
+    ErrorStats ulps;
+    double worstAbsolute = 0;
+    void Add(float at, float got, long double want) {
+        ulps.Add(at, got, want);
+        worstAbsolute = std::max(worstAbsolute, double(std::fabs((long double)got - want)));
+    }
+};
+
+TEST(EngineMath, SinCosDegreesIsWithinItsBoundOverTheDegreesInUse) {
+    std::vector<float> ds;
+    // Dense over three turns each way, where headings live, multiples of
+    // 45 and 90 included.
+    for (int i = -3 * 360 * 2048; i <= 3 * 360 * 2048; ++i) ds.push_back(float(i) / 2048.0f);
+    // Bit patterns of every size up to 2^24, both signs.
+    for (float f : Sweep(16777216.0f)) ds.push_back(f);
+    // Random angles, uniform over a few turns and spread over magnitudes.
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(state >> 32);
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        ds.push_back((float(next()) / 4294967296.0f - 0.5f) * 2160.0f);
+        ds.push_back(std::ldexp(float(next()) / 4294967296.0f - 0.5f, int(next() % 26)));
+    }
+    DegreeStats sin, cos;
+    for (float d : ds) {
+        float s, c;
+        engine::SinCosDegrees(d, s, c);
+        long double ts, tc;
+        TrueSinCosDegrees(d, ts, tc);
+        sin.Add(d, s, ts);
+        cos.Add(d, c, tc);
+    }
+    EXPECT_LT(sin.ulps.worst, 1.7) << "at " << sin.ulps.worstAt;
+    EXPECT_LT(cos.ulps.worst, 1.7) << "at " << cos.ulps.worstAt;
+    EXPECT_LT(sin.worstAbsolute, 9e-8);
+    EXPECT_LT(cos.worstAbsolute, 9e-8);
+    // Most results are the nearest float all the same.
+    EXPECT_GT(double(sin.ulps.nearest), 0.8 * double(sin.ulps.samples));
+    EXPECT_GT(double(cos.ulps.nearest), 0.8 * double(cos.ulps.samples));
+}
+
+TEST(EngineMath, SinCosDegreesRepeatsExactlyEveryQuarterTurn) {
+    // A heading that wraps by whole turns, or is read a quarter turn on,
+    // must give the very same bits, or a bullet's path would depend on how
+    // its heading was written down.
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (int i = -360 * 64; i <= 360 * 64; ++i) {
+        const float d = float(i) / 64.0f;
+        float s, c;
+        engine::SinCosDegrees(d, s, c);
+        for (int turns : {-40, -3, -1, 1, 2, 200}) {
+            const float on = d + 360.0f * float(turns);
+            ASSERT_EQ(on - 360.0f * float(turns), d);  // the sum itself is exact
+            float ts, tc;
+            engine::SinCosDegrees(on, ts, tc);
+            ASSERT_EQ(bits(ts), bits(s)) << d << " + " << turns << " turns";
+            ASSERT_EQ(bits(tc), bits(c)) << d << " + " << turns << " turns";
+        }
+        float qs, qc;
+        engine::SinCosDegrees(d + 90.0f, qs, qc);
+        ASSERT_EQ(bits(qs), bits(c)) << d;
+        ASSERT_EQ(bits(qc), bits(-s)) << d;
+    }
+    // The exact values.
+    struct Case {
+        float degrees, s, c;
+    };
+    for (Case k : {Case{0, 0, 1}, Case{90, 1, 0}, Case{180, 0, -1}, Case{-90, -1, 0}, Case{270, -1, 0},
+                   Case{-180, 0, -1}, Case{3600, 0, 1}}) {
+        float s, c;
+        engine::SinCosDegrees(k.degrees, s, c);
+        EXPECT_EQ(s, k.s) << k.degrees;
+        EXPECT_EQ(c, k.c) << k.degrees;
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float d : {inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+        float s, c;
+        engine::SinCosDegrees(d, s, c);
+        EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << d;
+    }
+}
+
+}  // namespace
