@@ -1,6 +1,8 @@
 #include "bullets/qev_bullet_system.h"
 
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "bullets/qev_base_shot.h"
 #include "bullets/qev_bullet.h"
@@ -40,44 +42,108 @@ inline float Wrap360(float a) { return (a >= 0.0f && a < 360.0f) ? a : engine::W
 
 inline uint32_t Frame32(engine::World& world) { return uint32_t(world.time().frameCount()); }
 
-// A facing turned about one axis only: the rotation and the unit direction it
-// moves along. These are the general formulas of SetFacing with the zero terms
-// left out, which changes nothing but the sign of a zero. Shared by SetFacing
-// and the batch's fast path so both give the very same bits.
+// The direction of a facing turned about z alone, from the sin and cos of its
+// half angle: the rotation's up axis, (-sin a, cos a).
+inline float PlainAcross(float s, float w) { return (-s * 2.0f) * w; }
+inline float PlainAlong(float s, float w) { return 1.0f + s * (-s * 2.0f); }
+
+// A facing turned about one axis only: the rotation and the direction it moves
+// along. Shared by SetFacing and the vector pass, so both give the very same bits.
 inline void PlainTurn(float angle, bool ground, Quat& q, Vec3& direction) {
-    float half = (ground ? -angle : angle) * engine::kDeg2Rad * 0.5f;
     float s, w;
-    engine::SinCos(half, s, w);
-    float m = std::sqrt(s * s + w * w);
-    if (m < 1e-12f) {
-        q = Quat::Identity();
-    } else {
-        s = s / m;
-        w = w / m;
-        q = ground ? Quat{0, s, 0, w} : Quat{0, 0, s, w};
-    }
-    float across, along;
+    engine::SinCosDegrees((ground ? -angle : angle) * 0.5f, s, w);
     if (ground) {
-        across = (q.y * 2.0f) * q.w;           // x of the forward axis
-        along = 1.0f + -(q.y * (q.y * 2.0f));  // its z
+        q = Quat{0, s, 0, w};
+        direction = Vec3{(s * 2.0f) * w, 0, 1.0f + -(s * (s * 2.0f))};  // the forward axis
     } else {
-        across = (-q.z * 2.0f) * q.w;          // x of the up axis
-        along = 1.0f + q.z * (-q.z * 2.0f);    // its y
+        q = Quat{0, 0, s, w};
+        direction = Vec3{PlainAcross(s, w), PlainAlong(s, w), 0};
     }
-    float len = std::sqrt(across * across + along * along);
-    if (len > 1e-5f) {
-        across = across / len;
-        along = along / len;
-        direction = ground ? Vec3{across, 0, along} : Vec3{across, along, 0};
-    } else {
-        direction = Vec3{};
+}
+
+// b where c, else a, by masks rather than a branch: a plain `c ? b : x[i]`
+// stored back to x[i] becomes a conditional store, which keeps the loop
+// from vectorising.
+inline float Pick(bool c, float a, float b) {
+    const uint32_t m = 0u - uint32_t(c);
+    return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & ~m) | (std::bit_cast<uint32_t>(b) & m));
+}
+
+// One frame of every flight's own state, over arrays nothing else aliases, so
+// that it vectorises: age, the pause window, and for a plain flight its turn,
+// speed and direction. What is left for the scalar pass goes to `action`.
+// A facing is read back as Wrap360 reads it; within a turn either side of
+// [0, 360) that is one add or subtract, exactly what fmod gives there.
+void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
+               const uint8_t* __restrict fastKind, float* __restrict age, const float* __restrict pauseTime,
+               const float* __restrict resumeTime, float* __restrict speed,
+               const float* __restrict accelerationSpeed, const float* __restrict accelerationTurn,
+               float* __restrict facing, float* __restrict directionX, float* __restrict directionY,
+               float* __restrict turnSin, float* __restrict turnCos, uint8_t* __restrict action,
+               uint8_t kRest, uint8_t kMoved, uint8_t kMovedAndTurned, uint8_t kSlow) {
+    // Every load unconditional and every condition a mask (& and |, not && and
+    // ||), so the loop has no control flow for the vectoriser to refuse.
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t k = fastKind[i];
+        const float pt = pauseTime[i], rt = resumeTime[i], a0 = age[i], f = facing[i];
+        const float dx = directionX[i], dy = directionY[i], v0 = speed[i];
+        const bool started = startFrame[i] != frame;
+        const float a = Pick(started, a0, a0 + dt);
+        age[i] = a;
+        const bool held = (pt <= a) & (a < rt);
+        const bool moving = started & !held;
+
+        const float turn = accelerationTurn[i] * dt;
+        const bool turning = turn != 0;
+        float wrapped = f < 0.0f ? f + 360.0f : (f >= 360.0f ? f - 360.0f : f);
+        wrapped = wrapped >= 360.0f ? 0.0f : wrapped;  // -tiny + 360 can round up to 360
+        const bool inReach = (f > -360.0f) & (f < 720.0f);
+        const bool fast = (k != 0) & (inReach | !turning);
+
+        const float next = wrapped + turn;
+        float s, w;
+        engine::SinCosDegrees(next * 0.5f, s, w);
+        const bool moves = moving & fast;
+        const bool turns = moves & turning;
+        facing[i] = Pick(turns, f, next);
+        directionX[i] = Pick(turns, dx, PlainAcross(s, w));
+        directionY[i] = Pick(turns, dy, PlainAlong(s, w));
+        turnSin[i] = s;
+        turnCos[i] = w;
+        const float v = v0 + accelerationSpeed[i] * dt;
+        speed[i] = Pick(moves, v0, v);
+        action[i] = !moving ? kRest : (!fast ? kSlow : (turning ? kMovedAndTurned : kMoved));
     }
 }
 
 }  // namespace
 
+template <class F>
+void QevBulletSystem::ForEachColumn(F&& f) {
+    f(slot_);
+    f(startFrame_);
+    f(fastKind_);
+    f(action_);
+    f(speed_);
+    f(accelerationSpeed_);
+    f(accelerationTurn_);
+    f(facing_);
+    f(age_);
+    f(pauseTime_);
+    f(resumeTime_);
+    f(directionX_);
+    f(directionY_);
+    f(directionZ_);
+    f(turnSin_);
+    f(turnCos_);
+    f(releaseCell_);
+    f(releaseFrame_);
+    f(releaseAge_);
+    f(cold_);
+}
+
 void QevBulletSystem::OnEnable() {
-    if (!hot_.empty()) EnsureRunning();
+    if (!slot_.empty()) EnsureRunning();
 }
 
 void QevBulletSystem::EnsureRunning() {
@@ -104,99 +170,96 @@ bool QevBulletSystem::ParentIsIdentity(uint32_t slot) {
     return cachedParentIdentity_;
 }
 
-float QevBulletSystem::ReadFacing(const Hot& h) const {
+float QevBulletSystem::ReadFacing(size_t i) const {
     // What a world Euler read gives: z in [0, 360), or minus y for the ground plane.
-    if (h.axis == uint8_t(MoveAxis::X_AND_Z)) return -Wrap360(-h.facing);
-    return Wrap360(h.facing);
+    if (cold_[i].axis == uint8_t(MoveAxis::X_AND_Z)) return -Wrap360(-facing_[i]);
+    return Wrap360(facing_[i]);
 }
 
-void QevBulletSystem::SetFacing(Hot& h, const Cold& c, float angle, bool identityParent) {
-    h.facing = angle;
+void QevBulletSystem::SetFacing(size_t i, float angle, bool identityParent) {
+    const Cold& c = cold_[i];
+    const uint32_t slot = slot_[i];
+    facing_[i] = angle;
     engine::TransformStore& store = gameObject().world().transforms();
-    const bool ground = h.axis == uint8_t(MoveAxis::X_AND_Z);
-    if (h.plainTurn) {
+    const bool ground = c.axis == uint8_t(MoveAxis::X_AND_Z);
+    Vec3 direction;
+    if (c.plainTurn) {
         Quat q;
-        PlainTurn(angle, ground, q, h.direction);
-        if (identityParent) {
-            store.LocalRotation(h.slot) = q;
-        } else {
-            float half = (ground ? -angle : angle) * engine::kDeg2Rad * 0.5f, s, w;
-            engine::SinCos(half, s, w);
-            store.SetRotation(h.slot, ground ? Quat{0, s, 0, w} : Quat{0, 0, s, w});
-        }
-        return;
+        PlainTurn(angle, ground, q, direction);
+        if (identityParent)
+            store.LocalRotation(slot) = q;
+        else
+            store.SetRotation(slot, q);
+    } else {
+        Quat q = ground ? Quat::Euler(c.euler0, -angle, c.euler1) : Quat::Euler(c.euler0, c.euler1, angle);
+        // What setting the world rotation stores: under an identity parent the
+        // local rotation is the normalised rotation itself.
+        Quat unit = NormalizedQuat(q);
+        if (identityParent)
+            store.LocalRotation(slot) = unit;
+        else
+            store.SetRotation(slot, q);
+        direction = NormalizedVec(Rotate(unit, ground ? Vec3{0, 0, 1} : Vec3{0, 1, 0}));
     }
-    Quat q = ground ? Quat::Euler(c.euler0, -angle, c.euler1) : Quat::Euler(c.euler0, c.euler1, angle);
-    // What setting the world rotation stores: under an identity parent the
-    // local rotation is the normalised rotation itself.
-    Quat unit = NormalizedQuat(q);
-    if (identityParent)
-        store.LocalRotation(h.slot) = unit;
-    else
-        store.SetRotation(h.slot, q);
-    h.direction = NormalizedVec(Rotate(unit, ground ? Vec3{0, 0, 1} : Vec3{0, 1, 0}));
+    directionX_[i] = direction.x;
+    directionY_[i] = direction.y;
+    directionZ_[i] = direction.z;
 }
 
-void QevBulletSystem::Move(Hot& h, Cold& c, float dt) {
+void QevBulletSystem::Move(size_t i, float dt) {
     engine::TransformStore& store = gameObject().world().transforms();
-    bool identityParent = ParentIsIdentity(h.slot);
-    Vec3 position = identityParent ? store.at(h.slot).localPosition : store.Position(h.slot);
+    Cold& c = cold_[i];
+    const uint32_t slot = slot_[i];
+    bool identityParent = ParentIsIdentity(slot);
+    Vec3 position = identityParent ? store.at(slot).localPosition : store.Position(slot);
 
-    switch (h.mode) {
+    switch (c.mode) {
         case kHoming: {
             uint32_t targetSlot = 0;
             if (c.homingAngleSpeed > 0 && gameObject().world().SlotOf(c.homingTarget, targetSlot)) {
-                float target = QevUtil::AngleBetween(position, store.Position(targetSlot), MoveAxis(h.axis));
-                float current = ReadFacing(h);
+                float target = QevUtil::AngleBetween(position, store.Position(targetSlot), MoveAxis(c.axis));
+                float current = ReadFacing(i);
                 float diff = target - current;
                 while (diff > 180.0f) diff -= 360.0f;
                 while (diff <= -180.0f) diff += 360.0f;
                 float step = dt * c.homingAngleSpeed;
                 float next = std::fabs(diff) <= step ? target : current + (diff > 0 ? step : -step);
-                SetFacing(h, c, next, identityParent);
+                SetFacing(i, next, identityParent);
             }
             break;
         }
         case kWave:
-            c.storedAngle += h.accelerationTurn * dt;
+            c.storedAngle += accelerationTurn_[i] * dt;
             if (c.waveSpeed > 0 && c.waveRangeSize > 0)
-                SetFacing(h, c, c.storedAngle + c.waveRangeSize * 0.5f * engine::Sin(c.waveSpeed * c.frameCount / 100.0f),
+                SetFacing(i, c.storedAngle + c.waveRangeSize * 0.5f * engine::Sin(c.waveSpeed * c.frameCount / 100.0f),
                           identityParent);
             c.frameCount += 1.0f;
             break;
         default: {
-            float turn = h.accelerationTurn * dt;
+            float turn = accelerationTurn_[i] * dt;
             // Turning by nothing leaves the rotation as it was fired.
-            if (turn != 0) SetFacing(h, c, ReadFacing(h) + turn, identityParent);
+            if (turn != 0) SetFacing(i, ReadFacing(i) + turn, identityParent);
             break;
         }
     }
 
-    h.speed += h.accelerationSpeed * dt;
-    position = position + h.direction * h.speed * dt;
+    speed_[i] += accelerationSpeed_[i] * dt;
+    const Vec3 direction{directionX_[i], directionY_[i], directionZ_[i]};
+    position = position + direction * speed_[i] * dt;
     if (identityParent)
-        store.at(h.slot).localPosition = position;
+        store.at(slot).localPosition = position;
     else
-        store.SetPosition(h.slot, position);
+        store.SetPosition(slot, position);
 }
 
 void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     EnsureRunning();
     cachedParent_ = kNone;
     engine::World& world = gameObject().world();
-    Hot h{};
     Cold c{};
-    h.slot = bullet.transform().slot();
-    h.axis = uint8_t(launch.moveAxis);
-    h.mode = launch.homing ? kHoming : (launch.wave ? kWave : kPlain);
-    h.pause = launch.pauseAndResume && launch.pauseTime >= 0 && launch.resumeTime > launch.pauseTime;
-    h.speed = launch.speed;
-    h.accelerationSpeed = launch.accelerationSpeed;
-    h.accelerationTurn = launch.accelerationTurn;
-    h.pauseTime = launch.pauseTime;
-    h.resumeTime = launch.resumeTime;
-    h.startFrame = Frame32(world);
-    h.releaseCell = kNone;
+    c.axis = uint8_t(launch.moveAxis);
+    c.mode = launch.homing ? kHoming : (launch.wave ? kWave : kPlain);
+    const bool pause = launch.pauseAndResume && launch.pauseTime >= 0 && launch.resumeTime > launch.pauseTime;
     Vec3 euler = bullet.transform().eulerAngles();
     if (launch.moveAxis == MoveAxis::X_AND_Z) {
         c.euler0 = euler.x;
@@ -205,39 +268,54 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
         c.euler0 = euler.x;
         c.euler1 = euler.y;
     }
-    h.plainTurn = c.euler0 == 0 && c.euler1 == 0;
+    c.plainTurn = c.euler0 == 0 && c.euler1 == 0;
     c.storedAngle = launch.angle;
     c.waveSpeed = launch.waveSpeed;
     c.waveRangeSize = launch.waveRangeSize;
     c.homingAngleSpeed = launch.homingAngleSpeed;
     c.homingTarget = launch.homingTarget;
     c.bullet = bullet.HandleAs<QevBullet>();
+    const bool fast = c.mode == kPlain && c.plainTurn && launch.moveAxis != MoveAxis::X_AND_Z;
+
+    const size_t i = slot_.size();
+    ForEachColumn([](auto& column) { column.emplace_back(); });
+    slot_[i] = bullet.transform().slot();
+    startFrame_[i] = Frame32(world);
+    fastKind_[i] = fast;
+    speed_[i] = launch.speed;
+    accelerationSpeed_[i] = launch.accelerationSpeed;
+    accelerationTurn_[i] = launch.accelerationTurn;
+    // A flight without a pause window gets one that never holds.
+    pauseTime_[i] = pause ? launch.pauseTime : std::numeric_limits<float>::infinity();
+    resumeTime_[i] = pause ? launch.resumeTime : -std::numeric_limits<float>::infinity();
+    releaseCell_[i] = kNone;
+    cold_[i] = c;
 
     // The first step: face the start angle, then one movement step, with the
     // delta of the frame the shot is fired in.
-    SetFacing(h, c, launch.angle, ParentIsIdentity(h.slot));
-    h.age = 0;
-    c.frameCount = 0;
-    Move(h, c, QevTimer::Instance().DeltaTime());
+    SetFacing(i, launch.angle, ParentIsIdentity(slot_[i]));
+    age_[i] = 0;
+    Move(i, QevTimer::Instance().DeltaTime());
 
-    bullet.batchIndex_ = uint32_t(hot_.size());
+    bullet.batchIndex_ = uint32_t(i);
     bullet.system_ = HandleAs<QevBulletSystem>();
-    hot_.push_back(h);
-    cold_.push_back(c);
+}
+
+bool QevBulletSystem::Flying(const QevBullet& bullet) const {
+    uint32_t i = bullet.batchIndex_;
+    return i < slot_.size() && cold_[i].bullet.ref() == bullet.handle().ref();
 }
 
 void QevBulletSystem::Remove(QevBullet& bullet) {
-    uint32_t i = bullet.batchIndex_;
-    if (i >= hot_.size() || cold_[i].bullet.ref() != bullet.handle().ref()) return;
-    if (hot_[i].releaseCell != kNone) --cells_[hot_[i].releaseCell].refs;
-    uint32_t last = uint32_t(hot_.size() - 1);
+    if (!Flying(bullet)) return;
+    const uint32_t i = bullet.batchIndex_;
+    if (releaseCell_[i] != kNone) --cells_[releaseCell_[i]].refs;
+    const uint32_t last = uint32_t(slot_.size() - 1);
     if (i != last) {
-        hot_[i] = hot_[last];
-        cold_[i] = cold_[last];
+        ForEachColumn([i, last](auto& column) { column[i] = column[last]; });
         if (QevBullet* moved = cold_[i].bullet.Get()) moved->batchIndex_ = i;
     }
-    hot_.pop_back();
-    cold_.pop_back();
+    ForEachColumn([](auto& column) { column.pop_back(); });
     bullet.batchIndex_ = QevBullet::kNotFlying;
 }
 
@@ -276,27 +354,26 @@ void QevBulletSystem::RefreshCells() {
 }
 
 bool QevBulletSystem::View(const QevBullet& bullet, FlightView& out) const {
-    uint32_t i = bullet.batchIndex_;
-    if (i >= hot_.size() || cold_[i].bullet.ref() != bullet.handle().ref()) return false;
-    out.facing = hot_[i].facing;
-    out.speed = hot_[i].speed;
-    out.age = hot_[i].age;
+    if (!Flying(bullet)) return false;
+    const uint32_t i = bullet.batchIndex_;
+    out.facing = facing_[i];
+    out.speed = speed_[i];
+    out.age = age_[i];
     out.frameCount = cold_[i].frameCount;
-    out.moveAxis = MoveAxis(hot_[i].axis);
+    out.moveAxis = MoveAxis(cold_[i].axis);
     return true;
 }
 
 bool QevBulletSystem::AttachRelease(QevBullet& bullet, QevBaseShot& shot) {
-    uint32_t i = bullet.batchIndex_;
-    if (i >= hot_.size() || cold_[i].bullet.ref() != bullet.handle().ref()) return false;
-    Hot& h = hot_[i];
+    if (!Flying(bullet)) return false;
+    const uint32_t i = bullet.batchIndex_;
     // A flight already bound to a release keeps the one that began first.
-    if (h.releaseCell != kNone) return true;
+    if (releaseCell_[i] != kNone) return true;
     uint32_t cell = CellFor(shot);
     ++cells_[cell].refs;
-    h.releaseCell = cell;
-    h.releaseAge = 0;
-    h.releaseFrame = Frame32(gameObject().world());
+    releaseCell_[i] = cell;
+    releaseAge_[i] = 0;
+    releaseFrame_[i] = Frame32(gameObject().world());
     return true;
 }
 
@@ -307,45 +384,44 @@ void QevBulletSystem::Step() {
     cachedParent_ = kNone;
     RefreshCells();
 
+    const size_t count = slot_.size();
+    PlainPass(count, dt, frame, startFrame_.data(), fastKind_.data(), age_.data(), pauseTime_.data(),
+              resumeTime_.data(), speed_.data(), accelerationSpeed_.data(), accelerationTurn_.data(),
+              facing_.data(), directionX_.data(), directionY_.data(), turnSin_.data(), turnCos_.data(),
+              action_.data(), kRest, kMoved, kMovedAndTurned, kSlow);
+
+    // The poses into the store, the rare flights, and the releases due.
     engine::TransformStore& store = world.transforms();
-    const size_t count = hot_.size();
-    Hot* hot = hot_.data();
-    Cold* cold = cold_.data();
+    const uint8_t* action = action_.data();
+    const uint32_t* slots = slot_.data();
     for (size_t i = 0; i < count; ++i) {
-        Hot& h = hot[i];
-        if (h.startFrame != frame) {
-            h.age += dt;
-            bool held = h.pause && h.pauseTime <= h.age && h.age < h.resumeTime;
-            if (!held) {
-                engine::TransformData& d = store.at(h.slot);
-                const uint32_t parent = d.parent;
-                if (h.mode == kPlain && h.plainTurn &&
-                    (parent == engine::TransformData::kNoParent ||
-                     (parent == cachedParent_ ? cachedParentIdentity_ : ParentIsIdentity(h.slot)))) {
-                    // Move's plain case under an identity parent, without the
-                    // calls: the same operations in the same order.
-                    Vec3 position = d.localPosition;
-                    float turn = h.accelerationTurn * dt;
-                    if (turn != 0) {
-                        float angle = ReadFacing(h) + turn;
-                        h.facing = angle;
-                        PlainTurn(angle, h.axis == uint8_t(MoveAxis::X_AND_Z), store.LocalRotation(h.slot),
-                                  h.direction);
-                    }
-                    h.speed += h.accelerationSpeed * dt;
-                    d.localPosition = position + h.direction * h.speed * dt;
-                } else {
-                    Move(h, cold[i], dt);
-                }
+        const uint8_t todo = action[i];
+        if (todo == kMoved || todo == kMovedAndTurned) {
+            const uint32_t slot = slots[i];
+            engine::TransformData& d = store.at(slot);
+            const float v = speed_[i];
+            // Move's plain case: position plus direction times speed times dt.
+            const Vec3 step{directionX_[i] * v * dt, directionY_[i] * v * dt, 0.0f * v * dt};
+            const uint32_t parent = d.parent;
+            if (parent == engine::TransformData::kNoParent ||
+                (parent == cachedParent_ ? cachedParentIdentity_ : ParentIsIdentity(slot))) {
+                if (todo == kMovedAndTurned) store.LocalRotation(slot) = Quat{0, 0, turnSin_[i], turnCos_[i]};
+                d.localPosition = d.localPosition + step;
+            } else {
+                Vec3 position = store.Position(slot);
+                if (todo == kMovedAndTurned) store.SetRotation(slot, Quat{0, 0, turnSin_[i], turnCos_[i]});
+                store.SetPosition(slot, position + step);
             }
+        } else if (todo == kSlow) {
+            Move(i, dt);
         }
-        if (h.releaseCell != kNone && h.releaseFrame != frame) {
-            h.releaseAge += dt;
-            if (h.releaseAge >= cells_[h.releaseCell].time) {
-                const engine::Handle<QevBullet>& b = cold[i].bullet;
+        if (releaseCell_[i] != kNone && releaseFrame_[i] != frame) {
+            releaseAge_[i] += dt;
+            if (releaseAge_[i] >= cells_[releaseCell_[i]].time) {
+                const engine::Handle<QevBullet>& b = cold_[i].bullet;
                 releases_.push_back({b, b.Get() ? b.Get()->flight() : 0});
-                --cells_[h.releaseCell].refs;
-                h.releaseCell = kNone;
+                --cells_[releaseCell_[i]].refs;
+                releaseCell_[i] = kNone;
             }
         }
     }

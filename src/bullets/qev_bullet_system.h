@@ -11,10 +11,21 @@
 // makes no call per bullet into the objects, allocates nothing once warm, and
 // writes each bullet's world pose straight into the store by slot.
 //
-// A flying bullet owns its facing: the angle it last set is kept here (read
-// back within one turn, as a world Euler read would give it) rather than
-// recovered from the rotation, so a bullet that does not turn keeps exactly
-// the direction it was fired in.
+// A flying bullet owns its motion: speed, facing (the angle it last set, read
+// back within one turn as a world Euler read would give it, rather than
+// recovered from the rotation), direction and age live here in arrays of
+// their own, one per field. A frame first runs one pass over those arrays
+// that moves every plain flight (no homing, no wave, turned about z alone)
+// with nothing but float arithmetic, so the compiler vectorises it; a second,
+// scalar pass then writes the poses into the store, and steps the rare
+// flights (homing, waving, tilted, on the ground plane, a facing more than a
+// turn out) one by one.
+//
+// A plain turn takes sin and cos of the half angle from
+// engine::SinCosDegrees once: the rotation is (0, 0, sin, cos) as computed,
+// not re-normalised, and the direction comes from the same two values by the
+// double-angle formulas. A bullet that never turns keeps exactly the
+// direction it was fired in.
 #include <cstdint>
 #include <vector>
 
@@ -61,7 +72,7 @@ public:
     };
     bool View(const QevBullet& bullet, FlightView& out) const;
 
-    size_t flyingCount() const { return hot_.size(); }
+    size_t flyingCount() const { return slot_.size(); }
     // One frame of the batch; the routine calls it, benchmarks may too.
     void Step();
 
@@ -70,24 +81,13 @@ public:
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     enum Mode : uint8_t { kPlain, kHoming, kWave };
-    // What every frame reads, one cache line a bullet.
-    struct Hot {
-        uint32_t slot;
-        uint8_t mode;
-        uint8_t axis;     // MoveAxis
-        bool pause;       // the pause window can ever hold
-        bool plainTurn;   // the facing holds the other two Euler angles at 0
-        float speed, accelerationSpeed, accelerationTurn;
-        float facing;     // as last set
-        float age;
-        float pauseTime, resumeTime;
-        engine::Vec3 direction;  // unit, along the facing
-        uint32_t startFrame;
-        uint32_t releaseCell;
-        float releaseAge;
-        uint32_t releaseFrame;
-    };
+    // What the vector pass leaves the scalar one to do with a flight.
+    enum Action : uint8_t { kRest, kMoved, kMovedAndTurned, kSlow };
+    // Read only by the scalar code.
     struct Cold {
+        uint8_t mode = kPlain;
+        uint8_t axis = 0;        // MoveAxis
+        bool plainTurn = false;  // the facing holds the other two Euler angles at 0
         float euler0 = 0, euler1 = 0;  // the Euler angles a facing keeps
         float storedAngle = 0;         // the wave's centre
         float frameCount = 0;
@@ -110,15 +110,34 @@ private:
     void EnsureRunning();
     uint32_t CellFor(QevBaseShot& shot);
     void RefreshCells();
+    // Calls f on every per-flight array, to grow, move within or shrink them
+    // all alike.
+    template <class F>
+    void ForEachColumn(F&& f);
 
     // Where the store keeps a flight's world pose this frame.
     bool ParentIsIdentity(uint32_t slot);
-    float ReadFacing(const Hot& h) const;
-    void SetFacing(Hot& h, const Cold& c, float angle, bool identityParent);
-    void Move(Hot& h, Cold& c, float dt);
+    float ReadFacing(size_t i) const;
+    void SetFacing(size_t i, float angle, bool identityParent);
+    void Move(size_t i, float dt);
+    bool Flying(const QevBullet& bullet) const;
 
-    std::vector<Hot> hot_;
+    // One entry per flight in each, the same index across all of them.
+    std::vector<uint32_t> slot_, startFrame_;
+    // fastKind_: 1 for a flight the vector pass may move (plain, turned about z
+    // alone), else 0; flags as bytes of their own, since bit tests keep the
+    // pass from vectorising. A flight without a pause window gets one from
+    // infinity to minus infinity, which never holds.
+    std::vector<uint8_t> fastKind_, action_;
+    std::vector<float> speed_, accelerationSpeed_, accelerationTurn_, facing_, age_;
+    std::vector<float> pauseTime_, resumeTime_;
+    std::vector<float> directionX_, directionY_, directionZ_;
+    // The rotation's sin and cos of the half angle a plain turn set this frame.
+    std::vector<float> turnSin_, turnCos_;
+    std::vector<uint32_t> releaseCell_, releaseFrame_;
+    std::vector<float> releaseAge_;
     std::vector<Cold> cold_;
+
     std::vector<Cell> cells_;
     std::vector<uint32_t> freeCells_;
     std::vector<PendingRelease> releases_;

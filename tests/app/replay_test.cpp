@@ -39,18 +39,18 @@ void PrintTo(const Replay& r, std::ostream* os) { *os << "map " << r.map; }
 
 // One row per shipped map.
 const Replay kReplays[] = {
-    {1, 0x8C1DA7E2AFB257B2ull},
-    {2, 0xD3DC45D8FCAEC568ull},
-    {3, 0x3BAE654428B32791ull},
+    {1, 0x31C686274C645241ull},
+    {2, 0x3FE1865DCB56FDC9ull},
+    {3, 0xE315E2E55C1DCA16ull},
     {4, 0xDE027A4D0A8D17FAull},
-    {5, 0x99465943B771C37Bull},
-    {6, 0xDC708F487BA92FD5ull},
-    {7, 0xA774758100FC11BEull},
-    {8, 0xA6BAA5CADAE02CB5ull},
-    {9, 0xF85D3651A7818711ull},
-    {10, 0x9903CCC23D65E636ull},
-    {11, 0xFDE71CB48814BFDEull},
-    {12, 0x118EE3A8E9653658ull},
+    {5, 0x6CCA2103BD106AABull},
+    {6, 0x74CFD680783CD3E0ull},
+    {7, 0xD1730C6C33457452ull},
+    {8, 0x4D3F3F0ACFB6BC8Full},
+    {9, 0x4BC9C4D2EF9ABCE0ull},
+    {10, 0xCF5A94C1F1089380ull},
+    {11, 0x61F647B330AF14A5ull},
+    {12, 0x1BA8051D8009FE4Dull},
 };
 
 // The longest a run may take before it counts as stuck (ten minutes of play).

@@ -1,6 +1,6 @@
 // The batch must give exactly what one move routine per bullet gives. The
 // reference below is that routine, written plainly against the transform
-// API; each case flies a batch bullet and a reference twin side by side and
+// API (and the store, for a rotation kept as computed); each case flies a batch bullet and a reference twin side by side and
 // compares their poses bit for bit every frame.
 #include "bullets/qev_bullet_system.h"
 
@@ -30,8 +30,29 @@ struct RefBullet : engine::Component {
         float e0 = e.x, e1 = ground ? e.z : e.y;
         float facing = 0, age = 0, frames = 0, stored = l.angle, speed = l.speed;
         Vec3 dir{};
+        // Whether the parent leaves world poses equal to local ones.
+        auto worldIsLocal = [&] {
+            const engine::Transform* p = t.parent();
+            return !p || (!p->parent() && p->localPosition() == Vec3{} && p->localRotation() == Quat::Identity() &&
+                          p->localScale() == Vec3{1, 1, 1});
+        };
         auto set = [&](float a) {
             facing = a;
+            if (e0 == 0 && e1 == 0) {
+                // Turned about one axis: sin and cos of the half angle once,
+                // the rotation as they come (not re-normalised), the direction
+                // by the double-angle formulas.
+                float s, w;
+                engine::SinCosDegrees((ground ? -a : a) * 0.5f, s, w);
+                Quat q = ground ? Quat{0, s, 0, w} : Quat{0, 0, s, w};
+                if (worldIsLocal())
+                    gameObject().world().transforms().LocalRotation(t.slot()) = q;
+                else
+                    t.SetRotation(q);
+                dir = ground ? Vec3{(s * 2.0f) * w, 0, 1.0f + -(s * (s * 2.0f))}
+                             : Vec3{(-s * 2.0f) * w, 1.0f + s * (-s * 2.0f), 0};
+                return;
+            }
             Quat q = ground ? Quat::Euler(e0, -a, e1) : Quat::Euler(e0, e1, a);
             t.SetRotation(q);
             dir = (q.Normalized() * along).Normalized();
@@ -128,6 +149,13 @@ std::vector<Case> Cases() {
     groundHoming.moveAxis = MoveAxis::X_AND_Z;
     cases.push_back({"ground plane homing", groundHoming, 2, {}});
     cases.push_back({"tilted", L(2, 60, 0, 25), 1, {20, 10, 0}});
+    // Facings a batch reads back the slow way: fired turns out either side.
+    cases.push_back({"fired three turns on", L(2, 1000, 0, 30), 0, {}});
+    cases.push_back({"fired a turn back", L(1, -400, 0.5f, -15), 1, {}});
+    // Headings on the quarter and eighth turns, in a batch long enough that
+    // flights fill every lane of the vector pass.
+    for (float angle : {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f, 359.99f})
+        cases.push_back({"on a quarter or an eighth", L(1.25f, angle, 0.3f, angle > 180 ? 7.5f : -7.5f), 0, {}});
     return cases;
 }
 
