@@ -4,6 +4,15 @@
 // wave alone; an extra emitter over the boss keeps the bullet count up, the
 // ship is in its test mode and the boss cannot die, so the fight holds steady
 // for as long as the benchmark runs.
+//
+// The boss is map 12's (Boss12 on the Boss3 class), the heaviest of the
+// twelve by bullets and by pattern cost: about 135 bullets a pattern cycle (a
+// three-armed wheel and an overtaking fan while it moves, a ring, a spread and
+// homing seekers while it stands) against 80 or fewer for any other boss, and
+// in a 90 s fight without the storm some 220 in flight on average (peak 335)
+// against 133 (peak 232) for the next, map 9's. It alone flies five pattern
+// kinds, homing bullets (steered every frame, a routine per run) and a
+// lock-on aim among them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +25,8 @@
 #include "app/app_components.h"
 #include "app/play_on_start.h"
 #include "bullets/qev_bullet_system.h"
-#include "enemies/boss1.h"
+#include "bullets/shots/qev_homing_shot.h"
+#include "enemies/boss3.h"
 #include "engine/audio.h"
 #include "engine/audio_library.h"
 #include "engine/component_registry.h"
@@ -45,6 +55,17 @@ constexpr const char* kStorm = R"({"name": "Storm", "position": [0, 3],
      "_BulletNum": 48, "_BulletSpeed": 1.4, "_WayNum": 48, "_BetweenAngle": 7.5, "_CenterAngle": 180,
      "_UseAutoRelease": true, "_AutoReleaseTime": 6.5}]}]})";
 
+constexpr const char* kSurge = R"({"name": "Surge",
+  "components": [{"type": "QevShotCtrl", "_Loop": false, "_StartOnAwakeDelay": 0,
+    "_ShotList": [{"_ShotObj": {"ref": "Surge/Round", "component": "QevNwayShot"}, "_AfterDelay": 0.05},
+                  {"_ShotObj": {"ref": "Surge/Long", "component": "QevNwayShot"}, "_AfterDelay": 0.05}]}],
+  "children": [{"name": "Round", "components": [{"type": "QevNwayShot", "_BulletPrefab": {"template": "EnemyBulletRound"},
+     "_BulletNum": 1000, "_BulletSpeed": 1.4, "_WayNum": 1000, "_BetweenAngle": 0.36, "_CenterAngle": 180,
+     "_UseAutoRelease": true, "_AutoReleaseTime": 6.5}]},
+    {"name": "Long", "components": [{"type": "QevNwayShot", "_BulletPrefab": {"template": "EnemyBulletLong"},
+     "_BulletNum": 300, "_BulletSpeed": 1.4, "_WayNum": 300, "_BetweenAngle": 1.2, "_CenterAngle": 180,
+     "_UseAutoRelease": true, "_AutoReleaseTime": 6.5}]}]})";
+
 // The shipped assets with a stage script of the benchmark's own.
 fs::path BossOnlyAssets() {
     fs::path dir = fs::temp_directory_path() / ("zarnoth-bench-" + std::to_string(::getpid()));
@@ -52,7 +73,7 @@ fs::path BossOnlyAssets() {
     fs::create_directories(dir / "Maps");
     for (const auto& entry : fs::directory_iterator(ZARNOTH_ASSETS_DIR))
         if (entry.path().filename() != "Maps") fs::create_symlink(entry.path(), dir / entry.path().filename());
-    std::ofstream(dir / "Maps" / "Map1.txt") << "tile=Boss\nboss=0\n";
+    std::ofstream(dir / "Maps" / "Map1.txt") << "tile=Boss\nboss=11\n";
     return dir;
 }
 
@@ -93,12 +114,22 @@ void BM_Frame(benchmark::State& state) {
             state.SkipWithError("no boss came");
             return;
         }
-        auto* fighter = boss->GetComponent<game::Boss1>();
-        if (!fighter) {
-            state.SkipWithError("map 1's boss is not the first boss");
+        auto* fighter = boss->GetComponent<game::Boss3>();
+        if (boss->name() != "Boss12" || !fighter) {
+            state.SkipWithError("boss=11 is no longer map 12's Boss12 on the Boss3 class");
             return;
         }
         fighter->Health = fighter->MaxHealth = 1e9f;
+        // Seekers that miss circle their target until the fight ends; round
+        // a ship that never dies or moves, in a fight that never ends, they
+        // would pile up for ever and no frame would be steady. Here they
+        // live as long as the storm's rings, a bound the fight can settle to.
+        std::vector<game::QevHomingShot*> seekers;
+        boss->GetComponentsInChildren(seekers, true);
+        for (game::QevHomingShot* seeker : seekers) {
+            seeker->UseAutoRelease = true;
+            seeker->AutoReleaseTime = 6.5f;
+        }
         templates.AddFromText("BenchStorm", kStorm);
         templates.Instantiate("BenchStorm");
         auto& bullets = game::QevBulletSystem::Instance();
@@ -106,6 +137,22 @@ void BM_Frame(benchmark::State& state) {
         // Until every pool (bullets, items, effects, contacts) has met its
         // peak: bullets live 6.5 s, the boss's patterns cycle over tens of seconds.
         for (int i = 0; i < 3600; ++i) world.Frame(dt);
+
+        // Bullets in flight, and bullets on the ship, rise and fall with where
+        // the boss wanders, and a rare meeting of its patterns tops any peak
+        // the warm-up saw. One surge from the ship, more bullets than the boss
+        // ever has in flight, all on the ship at first, lifts every pool and
+        // buffer (bullets, colliders, contacts, sprites) above what the fight
+        // can reach.
+        engine::GameObject* ship = world.FindWithTag("Player");
+        if (!ship) {
+            state.SkipWithError("no ship");
+            return;
+        }
+        templates.AddFromText("BenchSurge", kSurge);
+        templates.Instantiate("BenchSurge", nullptr,
+                              engine::Pose{ship->transform().position(), engine::Quat::Identity()});
+        for (int i = 0; i < 600; ++i) world.Frame(dt);
 
         size_t fewest = bullets.flyingCount();
         const uint64_t before = bench::AllocationCount();
