@@ -27,6 +27,7 @@
 #include "engine/game_object.h"
 #include "player/bullet.h"
 #include "shell/game_manager.h"
+#include "stage/load_map.h"
 
 namespace {
 
@@ -84,6 +85,10 @@ protected:
     // The whole run, as the command line's --autoplay --invincible runs it.
     uint64_t Run(int32_t map, std::string& story) {
         app::PlayOnStart::request = app::PlayOnStart::Request{map, true};
+        // The wave count is the stage runner's own static: a test that played
+        // a map before in this process leaves it at that map's last wave, and
+        // the first wave's start would then go unrecorded.
+        game::LoadMap::currentWave = 0;
         scenes.LoadScene("Game");
         world.CreateObject("PlayOnStart")->AddComponent<app::PlayOnStart>();
         world.CreateObject("AutoPilot")->AddComponent<app::AutoPilot>();
