@@ -54,15 +54,6 @@ void DrawList::BeginShape(int32_t layer, uint32_t sprite, Rect clip, bool textur
     commands_.push_back(c);
 }
 
-void DrawList::AddQuad(const DrawVertex (&corners)[4]) {
-    if (commands_.empty() || commands_.back().kind != DrawCommand::Kind::Triangles) BeginShape(0, 0);
-    auto base = uint32_t(vertices_.size());
-    vertices_.insert(vertices_.end(), corners, corners + 4);
-    const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-    indices_.insert(indices_.end(), quad, quad + 6);
-    commands_.back().indexCount += 6;
-}
-
 uint32_t DrawList::AddVertices(const DrawVertex* v, uint32_t count) {
     auto first = uint32_t(vertices_.size());
     vertices_.insert(vertices_.end(), v, v + count);

@@ -6,6 +6,7 @@
 //
 // Geometry is batched: consecutive shapes with the same layer and sprite share
 // one batch, and a backend submits each batch with one call.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,7 +68,20 @@ public:
     // layer, sprite, clip and texturing.
     void BeginShape(int32_t layer, uint32_t sprite, Rect clip = {}, bool textured = false);
     // One quad (corners in order round it) in the current shape.
-    void AddQuad(const DrawVertex (&corners)[4]);
+    void AddQuad(const DrawVertex (&corners)[4]) {
+        if (commands_.empty() || commands_.back().kind != DrawCommand::Kind::Triangles) BeginShape(0, 0);
+        const auto base = uint32_t(vertices_.size());
+        vertices_.insert(vertices_.end(), corners, corners + 4);
+        const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        indices_.insert(indices_.end(), quad, quad + 6);
+        commands_.back().indexCount += 6;
+    }
+    // Room for `count` more quads, so a run of AddQuad grows the arrays once
+    // at most (the capacity outlives Clear).
+    void ReserveQuads(size_t count) {
+        Grow(vertices_, vertices_.size() + 4 * count);
+        Grow(indices_, indices_.size() + 6 * count);
+    }
     // Appends vertices to the current shape; returns the index of the first.
     uint32_t AddVertices(const DrawVertex* v, uint32_t count);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
@@ -99,6 +113,13 @@ public:
     int screenHeight = Screen::kDefaultHeight;
 
 private:
+    // Doubling as push_back would, so a count that creeps up each frame does
+    // not reallocate each frame.
+    template <class T>
+    static void Grow(std::vector<T>& v, size_t need) {
+        if (need > v.capacity()) v.reserve(std::max(need, 2 * v.capacity()));
+    }
+
     std::vector<DrawCommand> commands_;
     std::vector<DrawVertex> vertices_;
     std::vector<uint32_t> indices_;

@@ -10,6 +10,7 @@
 #include "engine/particle_system.h"
 #include "engine/scrolling_background.h"
 #include "engine/sprite_library.h"
+#include "engine/sprite_registry.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui_button.h"
 #include "engine/ui_canvas.h"
@@ -160,31 +161,29 @@ void Renderer::DrawBackgrounds(World& world, const SpriteLibrary* library, const
     }
 }
 
+namespace {
+// An entry's world pose read straight from the store: roots (most sprites)
+// and children of plain roots (a bullet under its pool) without walking the
+// parent chain; anything deeper the general way. Each path gives exactly
+// what Transform::position()/rotation()/lossyScale() give.
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+inline WorldPose PoseOf(const TransformStore& store, uint32_t slot) {
+    const TransformData& d = store.at(slot);
+    if (d.parent == TransformData::kNoParent) return {d.localPosition, store.LocalRotation(slot), d.localScale};
+    if (store.IsPlainRoot(d.parent))
+        return {store.at(d.parent).localPosition + d.localPosition, store.LocalRotation(slot).Normalized(),
+                d.localScale};
+    return {store.Position(slot), store.Rotation(slot), store.LossyScale(slot)};
+}
+}  // namespace
+
 void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const View& view, DrawList& list) {
-    renderers_.clear();
-    SpriteRenderer::Gather(world, renderers_);
-    keys_.clear();
-    for (SpriteRenderer* r : renderers_) {
-        uint32_t id = r->spriteId(library);
-        if (id == 0) continue;
-        keys_.push_back({r->sortingOrder(), id, r->gameObject().serial(), r});
-    }
-    // The same renderers in the same gather order as last frame (a steady
-    // scene): last frame's sorted order still holds.
-    if (keys_.size() == lastKeys_.size() &&
-        std::equal(keys_.begin(), keys_.end(), lastKeys_.begin(), [](const SpriteKey& a, const SpriteKey& b) {
-            return a.order == b.order && a.sprite == b.sprite && a.serial == b.serial && a.renderer == b.renderer;
-        })) {
-        keys_.assign(sortedKeys_.begin(), sortedKeys_.end());
-    } else {
-        lastKeys_.assign(keys_.begin(), keys_.end());
-        std::sort(keys_.begin(), keys_.end(), [](const SpriteKey& a, const SpriteKey& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.sprite != b.sprite) return a.sprite < b.sprite;
-            return a.serial < b.serial;
-        });
-        sortedKeys_.assign(keys_.begin(), keys_.end());
-    }
+    SpriteRegistry& registry = world.sprites();
+    const std::vector<SpriteRegistry::Entry>& entries = registry.InDrawOrder(library);
     // A reloaded sprite, another library or a new view scale leaves every
     // cell the wrong picture or the wrong size; a full atlas starts over.
     if (atlas_.full() || atlasLibrary_ != library.generation() || atlasLibraryPtr_ != &library ||
@@ -195,6 +194,8 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
         atlasViewScale_ = view.scale;
     }
     list.atlas = &atlas_;
+    list.ReserveQuads(entries.size());
+    const TransformStore& store = world.transforms();
     const Sprite* sprite = nullptr;
     // The last cell found: runs of one sprite at one size skip the lookup.
     uint32_t cellSprite = 0;
@@ -204,16 +205,15 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
     bool shapeOpen = false;
     int32_t shapeOrder = 0;
     uint32_t shapeSprite = 0;
-    for (const SpriteKey& k : keys_) {
+    for (const SpriteRegistry::Entry& k : entries) {
+        if (k.sprite == 0) continue;
         if (!sprite || sprite->id != k.sprite) sprite = library.Get(k.sprite);
-        const Transform& t = k.renderer->transform();
-        Vec3 pos = t.position();
-        Quat rot = t.rotation();
-        Vec3 scale = t.lossyScale();
+        const WorldPose pose = PoseOf(store, k.slot);
+        const Vec3 pos = pose.position;
         // The sprite's axes after rotation, projected flat: a turn about Y
         // narrows it the way an orthographic camera sees it.
-        Vec3 ax = rot * Vec3{scale.x * (k.renderer->flipX() ? -1.0f : 1.0f), 0, 0};
-        Vec3 ay = rot * Vec3{0, scale.y * (k.renderer->flipY() ? -1.0f : 1.0f), 0};
+        Vec3 ax = pose.rotation * Vec3{pose.scale.x * (k.flipX() ? -1.0f : 1.0f), 0, 0};
+        Vec3 ay = pose.rotation * Vec3{0, pose.scale.y * (k.flipY() ? -1.0f : 1.0f), 0};
         // Off the view entirely: skip it (bullets leave the screen by the hundred).
         float reach = sprite->radius * (std::fabs(ax.x) + std::fabs(ax.y) + std::fabs(ay.x) + std::fabs(ay.y));
         if (pos.x + reach < view.worldMin.x || pos.x - reach > view.worldMax.x || pos.y + reach < view.worldMin.y ||
@@ -231,7 +231,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
         }
         if (!cellOk) {
             list.BeginShape(k.order, k.sprite, view.pixels);
-            EmitMesh(*sprite, c, ex, ey, k.renderer->color(), list);
+            EmitMesh(*sprite, c, ex, ey, registry.tint(k.id), list);
             shapeOpen = false;
             continue;
         }
@@ -242,8 +242,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
             shapeOrder = k.order;
             shapeSprite = k.sprite;
         }
-        const Color tint = k.renderer->color();
-        const PackedColor color = IsWhite(tint) ? 0xFFFFFFFFu : PackColor(tint);
+        const PackedColor color = k.color;
         const Vec2 lo = sprite->boundsMin, hi = sprite->boundsMax;
         auto at = [&](float x, float y, float u, float v) {
             return DrawVertex{c.x + ex.x * x + ey.x * y, c.y + ex.y * x + ey.y * y, color, u, v};

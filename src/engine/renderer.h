@@ -33,7 +33,6 @@ class GameObject;
 class ParticleSystem;
 class ScrollingBackground;
 class SpriteLibrary;
-class SpriteRenderer;
 class UiButton;
 struct Sprite;
 struct UiFrame;
@@ -57,12 +56,6 @@ public:
     void Build(World& world, DrawList& list);
 
 private:
-    struct SpriteKey {
-        int32_t order;
-        uint32_t sprite;
-        uint64_t serial;
-        SpriteRenderer* renderer;
-    };
     struct View {
         Rect pixels;
         Vec2 scale;   // pixels per world unit
@@ -79,10 +72,6 @@ private:
     // A sprite's mesh through `ex`/`ey` (its axes in pixels) about `center` (pixels).
     void EmitMesh(const Sprite& sprite, Vec2 center, Vec2 ex, Vec2 ey, Color tint, DrawList& list);
 
-    std::vector<SpriteRenderer*> renderers_;
-    std::vector<SpriteKey> keys_;
-    // Last frame's keys in gather order and sorted, so a steady scene skips the sort.
-    std::vector<SpriteKey> lastKeys_, sortedKeys_;
     std::vector<ParticleSystem*> particles_;
     std::vector<ScrollingBackground*> backgrounds_;
     std::vector<Canvas*> canvases_;

@@ -3,10 +3,10 @@
 // rotation (projected flat, so a turn about Y narrows it as it would look),
 // and the lossy scale. Renderers draw in sorting order, lower first; within
 // one order equal sprites are drawn together so they share a batch, and
-// creation order breaks the remaining ties.
+// creation order breaks the remaining ties. While enabled, what drawing
+// needs is mirrored in the world's SpriteRegistry.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/component.h"
 #include "engine/handle.h"
@@ -25,20 +25,17 @@ public:
     const std::string& sprite() const { return sprite_; }
     void SetSprite(std::string name);
     Color color() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
+    void SetColor(Color c);
     bool flipX() const { return flipX_; }
-    void SetFlipX(bool on) { flipX_ = on; }
+    void SetFlipX(bool on);
     bool flipY() const { return flipY_; }
-    void SetFlipY(bool on) { flipY_ = on; }
+    void SetFlipY(bool on);
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
 
     // The sprite's id in `library` (0 when it has none of that name). Cached
     // until the name or the library changes.
     uint32_t spriteId(const SpriteLibrary& library) const;
-
-    // Every active and enabled renderer of `world`, in no particular order.
-    static void Gather(const World& world, std::vector<SpriteRenderer*>& out);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -53,7 +50,10 @@ private:
     mutable uint32_t cachedId_ = 0;
     mutable const SpriteLibrary* cachedLibrary_ = nullptr;
     mutable uint32_t cachedGeneration_ = 0;
-    uint32_t registryIndex_ = ~0u;
+    // The entry in the world's sprite registry while enabled. Settings are
+    // written through the setters (or, before enabling, by loading and
+    // copying), so the entry only needs telling in the setters.
+    uint32_t registryId_ = ~0u;
 };
 
 }  // namespace engine

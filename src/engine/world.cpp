@@ -9,6 +9,7 @@
 #include "engine/physics2d.h"
 #include "engine/preferences.h"
 #include "engine/routine.h"
+#include "engine/sprite_registry.h"
 #include "engine/tween.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ World::World()
       invoker_(std::make_unique<Invoker>()),
       tweens_(std::make_unique<TweenManager>()),
       physics_(std::make_unique<Physics2D>()),
+      sprites_(std::make_unique<SpriteRegistry>(*this)),
       input_(std::make_unique<Input>()) {
     previous_ = gCurrent;
     gCurrent = this;

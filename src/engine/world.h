@@ -27,6 +27,7 @@ class Physics2D;
 class Input;
 class Resources;
 class Preferences;
+class SpriteRegistry;
 
 struct Pose {
     Vec3 position{};
@@ -121,6 +122,8 @@ public:
     Invoker& invoker() { return *invoker_; }
     TweenManager& tweens() { return *tweens_; }
     Physics2D& physics() { return *physics_; }
+    // The enabled sprite renderers, in draw order, for the renderer.
+    SpriteRegistry& sprites() { return *sprites_; }
     Input& input() { return *input_; }
     CallbackQueue& callbacks() { return callbacks_; }
     // Resources and preferences live outside the world (they outlast scenes);
@@ -210,6 +213,7 @@ private:
     std::unique_ptr<Invoker> invoker_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<SpriteRegistry> sprites_;
     std::unique_ptr<Input> input_;
     Resources* resources_ = nullptr;
     Preferences* preferences_ = nullptr;

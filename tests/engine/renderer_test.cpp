@@ -125,6 +125,50 @@ TEST_F(RendererTest, SpritesFollowPositionRotationScaleAndFlip) {
     EXPECT_EQ(list.vertices()[list.indices()[Batches()[0]->firstIndex]].color, PackColor({1, 0, 0, 0.5f}));
 }
 
+TEST_F(RendererTest, ChildSpritesDrawAtTheirWorldPose) {
+    // Under a plain root (read straight from the store), under a turned and
+    // scaled root, and a level deeper still (the parent chain).
+    GameObject* plain = world.CreateObject("plain");
+    plain->transform().SetPosition({1, 1, 0});
+    GameObject* turned = world.CreateObject("turned");
+    turned->transform().SetPosition({-1, 0, 0});
+    turned->transform().SetEulerAngles({0, 0, 30});
+    turned->transform().SetLocalScale({2, 0.5f, 1});
+    GameObject* middle = world.CreateObject("middle", turned);
+    middle->transform().SetLocalPosition({0.5f, 1, 0});
+    struct Case {
+        GameObject* parent;
+        Vec3 local;
+    };
+    const Case cases[] = {{plain, {0.5f, -1, 0}}, {turned, {1, 0, 0}}, {middle, {0, 1, 0}}};
+    std::vector<SpriteRenderer*> renderers;
+    for (const Case& c : cases) {
+        GameObject* o = world.CreateObject("child", c.parent);
+        o->transform().SetLocalPosition(c.local);
+        o->transform().SetLocalEulerAngles({0, 0, 15});
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->SetSprite("square");
+        r->SetSortingOrder(int(renderers.size()));
+        renderers.push_back(r);
+    }
+    Build();
+    auto batches = Batches();
+    ASSERT_EQ(batches.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const Transform& t = renderers[i]->transform();
+        Vec3 p = t.position();
+        // The corners are the unit square through the world rotation and scale.
+        Vec3 ax = t.rotation() * Vec3{t.lossyScale().x * 0.5f, 0, 0};
+        Vec3 ay = t.rotation() * Vec3{0, t.lossyScale().y * 0.5f, 0};
+        float halfW = std::fabs(ax.x) + std::fabs(ay.x), halfH = std::fabs(ax.y) + std::fabs(ay.y);
+        Rect b = Bounds(*batches[i]);
+        EXPECT_NEAR(b.center().x, 540 + 192 * p.x, 1e-2) << i;
+        EXPECT_NEAR(b.center().y, 960 + 192 * p.y, 1e-2) << i;
+        EXPECT_NEAR(b.width, 2 * 192 * halfW, 1e-2) << i;
+        EXPECT_NEAR(b.height, 2 * 192 * halfH, 1e-2) << i;
+    }
+}
+
 TEST_F(RendererTest, FollowsTheCameraAndItsLetterbox) {
     Sprite("square", {0, 0, 0});
     camObject->transform().SetPosition({2, 0, -10});
