@@ -75,16 +75,16 @@ inline float Pick(bool c, float a, float b) {
 // A facing is read back as Wrap360 reads it; within a turn either side of
 // [0, 360) that is one add or subtract, exactly what fmod gives there.
 void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
-               const uint8_t* __restrict fastKind, float* __restrict age, const float* __restrict pauseTime,
+               const uint32_t* __restrict fastKind, float* __restrict age, const float* __restrict pauseTime,
                const float* __restrict resumeTime, float* __restrict speed,
                const float* __restrict accelerationSpeed, const float* __restrict accelerationTurn,
                float* __restrict facing, float* __restrict directionX, float* __restrict directionY,
-               float* __restrict turnSin, float* __restrict turnCos, uint8_t* __restrict action,
-               uint8_t kRest, uint8_t kMoved, uint8_t kMovedAndTurned, uint8_t kSlow) {
+               float* __restrict turnSin, float* __restrict turnCos, uint32_t* __restrict action,
+               uint32_t kRest, uint32_t kMoved, uint32_t kMovedAndTurned, uint32_t kSlow) {
     // Every load unconditional and every condition a mask (& and |, not && and
     // ||), so the loop has no control flow for the vectoriser to refuse.
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t k = fastKind[i];
+        const uint32_t k = fastKind[i];
         const float pt = pauseTime[i], rt = resumeTime[i], a0 = age[i], f = facing[i];
         const float dx = directionX[i], dy = directionY[i], v0 = speed[i];
         const bool started = startFrame[i] != frame;
@@ -392,36 +392,50 @@ void QevBulletSystem::Step() {
 
     // The poses into the store, the rare flights, and the releases due.
     engine::TransformStore& store = world.transforms();
-    const uint8_t* action = action_.data();
+    const uint32_t* action = action_.data();
     const uint32_t* slots = slot_.data();
+    const float* directionX = directionX_.data();
+    const float* directionY = directionY_.data();
+    const float* speed = speed_.data();
+    const float* turnSin = turnSin_.data();
+    const float* turnCos = turnCos_.data();
+    uint32_t* releaseCell = releaseCell_.data();
+    const uint32_t* releaseFrame = releaseFrame_.data();
+    float* releaseAge = releaseAge_.data();
+    // Slots come in no order: ask for the pose a few flights ahead.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t todo = action[i];
+        if (i + kAhead < count) {
+            __builtin_prefetch(&store.at(slots[i + kAhead]), 1);
+            __builtin_prefetch(&store.LocalRotation(slots[i + kAhead]), 1);
+        }
+        const uint32_t todo = action[i];
         if (todo == kMoved || todo == kMovedAndTurned) {
             const uint32_t slot = slots[i];
             engine::TransformData& d = store.at(slot);
-            const float v = speed_[i];
+            const float v = speed[i];
             // Move's plain case: position plus direction times speed times dt.
-            const Vec3 step{directionX_[i] * v * dt, directionY_[i] * v * dt, 0.0f * v * dt};
+            const Vec3 step{directionX[i] * v * dt, directionY[i] * v * dt, 0.0f * v * dt};
             const uint32_t parent = d.parent;
             if (parent == engine::TransformData::kNoParent ||
                 (parent == cachedParent_ ? cachedParentIdentity_ : ParentIsIdentity(slot))) {
-                if (todo == kMovedAndTurned) store.LocalRotation(slot) = Quat{0, 0, turnSin_[i], turnCos_[i]};
+                if (todo == kMovedAndTurned) store.LocalRotation(slot) = Quat{0, 0, turnSin[i], turnCos[i]};
                 d.localPosition = d.localPosition + step;
             } else {
                 Vec3 position = store.Position(slot);
-                if (todo == kMovedAndTurned) store.SetRotation(slot, Quat{0, 0, turnSin_[i], turnCos_[i]});
+                if (todo == kMovedAndTurned) store.SetRotation(slot, Quat{0, 0, turnSin[i], turnCos[i]});
                 store.SetPosition(slot, position + step);
             }
         } else if (todo == kSlow) {
             Move(i, dt);
         }
-        if (releaseCell_[i] != kNone && releaseFrame_[i] != frame) {
-            releaseAge_[i] += dt;
-            if (releaseAge_[i] >= cells_[releaseCell_[i]].time) {
+        if (releaseCell[i] != kNone && releaseFrame[i] != frame) {
+            releaseAge[i] += dt;
+            if (releaseAge[i] >= cells_[releaseCell[i]].time) {
                 const engine::Handle<QevBullet>& b = cold_[i].bullet;
                 releases_.push_back({b, b.Get() ? b.Get()->flight() : 0});
-                --cells_[releaseCell_[i]].refs;
-                releaseCell_[i] = kNone;
+                --cells_[releaseCell[i]].refs;
+                releaseCell[i] = kNone;
             }
         }
     }

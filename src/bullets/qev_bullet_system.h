@@ -124,11 +124,11 @@ private:
 
     // One entry per flight in each, the same index across all of them.
     std::vector<uint32_t> slot_, startFrame_;
-    // fastKind_: 1 for a flight the vector pass may move (plain, turned about z
-    // alone), else 0; flags as bytes of their own, since bit tests keep the
-    // pass from vectorising. A flight without a pause window gets one from
-    // infinity to minus infinity, which never holds.
-    std::vector<uint8_t> fastKind_, action_;
+    // fastKind_: 1 for a flight the vector pass may move (plain, turned about
+    // z alone), else 0; a word of its own as wide as the floats beside it, as
+    // bit tests keep the pass from vectorising. A flight without a pause
+    // window gets one from infinity to minus infinity, which never holds.
+    std::vector<uint32_t> fastKind_, action_;
     std::vector<float> speed_, accelerationSpeed_, accelerationTurn_, facing_, age_;
     std::vector<float> pauseTime_, resumeTime_;
     std::vector<float> directionX_, directionY_, directionZ_;
