@@ -1,8 +1,10 @@
 #pragma once
 // A uniform hash grid over one set of shapes, rebuilt every step into reused
-// storage. It is built over the smaller side of a meeting pair of layers (a few
-// targets) and queried with every shape of the larger side (the bullets), so a
-// bullet costs a hash lookup or two, not one test per target.
+// storage. It is built over the smaller side of a meeting pair of layers when
+// that side is more than a few (a wave of enemies meeting the player's
+// bullets, a layer meeting itself) and queried with every shape of the larger
+// side, so a query costs a hash lookup or two, not one test per shape. A few
+// targets the physics tests directly.
 #include <cstdint>
 #include <vector>
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
@@ -54,40 +59,50 @@ void Physics2D::Register(Collider2D& c) {
     x.collider = &c;
     x.object = &c.gameObject();
     DenseShape d;
-    d.proxy = p;
+    DenseInfo info;
     d.slot = c.gameObject().transform().slot();
-    d.id = c.id_;
-    d.kind = c.shape_;
-    CopySettings(c, d);
+    info.proxy = p;
+    info.id = c.id_;
     for (const Component* comp : c.gameObject().components())
         if (comp->type().hooks & kHookContact) {
-            d.listening = true;
+            info.listening = true;
             break;
         }
+    CopySettings(c, d, info);
     x.epoch = nextEpoch_++;
     x.joinedAt = detections_;
     x.dense = uint32_t(dense_.size());
     dense_.push_back(d);
+    denseInfo_.push_back(info);
     c.proxy_ = p;
 }
 
-void Physics2D::CopySettings(const Collider2D& c, DenseShape& x) {
-    x.offset = c.offset_;
+void Physics2D::CopySettings(const Collider2D& c, DenseShape& x, DenseInfo& info) {
+    info.offset = c.offset_;
+    info.trigger = c.isTrigger_;
     x.extent = c.localExtent();
-    x.trigger = c.isTrigger_;
+    uint8_t flags = x.flags & kHasLast;
     // Turned on or off: the path starts again from the next step.
-    if (x.continuous != c.continuous_) x.hasLast = false;
-    x.continuous = c.continuous_;
+    if (bool(x.flags & kContinuous) != c.continuous_) flags = 0;
+    if (c.continuous_) flags |= kContinuous;
+    if (c.shape_ == ShapeKind2D::Box) flags |= kBox;
+    if (c.offset_.x != 0 || c.offset_.y != 0) flags |= kOffset;
+    x.flags = flags | QuietFlag(info);
 }
 
 void Physics2D::ListenerAdded(GameObject& object) {
     for (Component* comp : object.components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp); c && c->proxy_ != Collider2D::kNotRegistered)
-            dense_[proxies_[c->proxy_].dense].listening = true;
+        if (auto* c = dynamic_cast<Collider2D*>(comp); c && c->proxy_ != Collider2D::kNotRegistered) {
+            const uint32_t d = proxies_[c->proxy_].dense;
+            denseInfo_[d].listening = true;
+            dense_[d].flags &= uint8_t(~kQuiet);
+        }
 }
 
 void Physics2D::Refresh(Collider2D& c) {
-    if (c.proxy_ != Collider2D::kNotRegistered) CopySettings(c, dense_[proxies_[c.proxy_].dense]);
+    if (c.proxy_ == Collider2D::kNotRegistered) return;
+    const uint32_t d = proxies_[c.proxy_].dense;
+    CopySettings(c, dense_[d], denseInfo_[d]);
 }
 
 void Physics2D::Unregister(Collider2D& c) {
@@ -95,8 +110,10 @@ void Physics2D::Unregister(Collider2D& c) {
     if (p == Collider2D::kNotRegistered) return;
     uint32_t d = proxies_[p].dense;
     dense_[d] = dense_.back();
-    proxies_[dense_[d].proxy].dense = d;
+    denseInfo_[d] = denseInfo_.back();
+    proxies_[denseInfo_[d].proxy].dense = d;
     dense_.pop_back();
+    denseInfo_.pop_back();
     proxies_[p] = {};
     freeProxies_.push_back(p);
     c.proxy_ = Collider2D::kNotRegistered;
@@ -140,14 +157,14 @@ void Physics2D::Step(World& world, float dt) {
         if (pass == passing_.size() || passing_[pass] != pair.key) current_.push_back(pair.key);
         while (j < previous_.size() && previous_[j] < pair.key) ++j;
         bool had = j < previous_.size() && previous_[j] == pair.key;
-        const Proxy& lo = proxies_[dense_[pair.lo].proxy];
-        const Proxy& hi = proxies_[dense_[pair.hi].proxy];
+        const Proxy& lo = proxies_[denseInfo_[pair.lo].proxy];
+        const Proxy& hi = proxies_[denseInfo_[pair.hi].proxy];
         if (had && lo.joinedAt != detections_ && hi.joinedAt != detections_) continue;
         Entered e;
         e.collider[0] = lo.collider->HandleAs<Collider2D>();
         e.collider[1] = hi.collider->HandleAs<Collider2D>();
-        e.proxy[0] = dense_[pair.lo].proxy;
-        e.proxy[1] = dense_[pair.hi].proxy;
+        e.proxy[0] = denseInfo_[pair.lo].proxy;
+        e.proxy[1] = denseInfo_[pair.hi].proxy;
         e.epoch[0] = lo.epoch;
         e.epoch[1] = hi.epoch;
         e.trigger = (pair.key & 1u) != 0;
@@ -176,54 +193,94 @@ void Physics2D::Integrate(float dt) {
     }
 }
 
+void Physics2D::ReadPath(size_t i, const Shape2D& shape) {
+    DenseShape& x = dense_[i];
+    Vec2& last = denseInfo_[i].lastCentre;
+    const Vec2 centre = shape.centre();
+    const Vec2 moved = x.flags & kHasLast ? centre - last : Vec2{0, 0};
+    last = centre;
+    x.flags |= kHasLast;
+    // A move within the shape's own smaller half extent leaves no gap a
+    // target could slip through; only longer ones are swept.
+    const float reach = std::min(shape.hx, shape.hy);
+    if (moved.x * moved.x + moved.y * moved.y > reach * reach) {
+        if (!swept_) {
+            swept_ = true;
+            moved_.assign(dense_.size(), Vec2{0, 0});
+        }
+        moved_[i] = moved;
+    }
+}
+
 void Physics2D::ReadColliders() {
-    size_t n = dense_.size();
-    layers_.resize(n);
+    const size_t n = dense_.size();
     shapes_.resize(n);
-    quiet_.resize(n);
+    group_.resize(n);
     swept_ = false;
-    std::array<uint32_t, kLayerCount> count{}, loud{};
-    // Everything comes from dense arrays: the proxies and the transform store.
+    tally_.fill(0);
     const TransformStore& store = *store_;
     // Most colliders (bullets) sit at the root or under one plain root, their
-    // pool, shared with their neighbours: the parent's check is done once per
+    // pool, shared with their neighbours: the parent is looked at once per
     // run of siblings instead of once per collider.
     uint32_t lastParent = TransformData::kNoParent;
     bool lastParentPlain = false;
+    Vec3 lastParentPosition{};
+    // Items come in runs of one group: the run's count stays in a register.
+    uint8_t runGroup = 0;
+    uint32_t runBase = 0, runLength = 0;
+    DenseShape* dense = dense_.data();
+    Shape2D* shapes = shapes_.data();
+    uint8_t* groups = group_.data();
     for (size_t i = 0; i < n; ++i) {
-        DenseShape& proxy = dense_[i];
-        const TransformData& d = store.at(proxy.slot);
-        if (d.parent != TransformData::kNoParent && d.parent != lastParent) {
-            lastParent = d.parent;
-            lastParentPlain = store.IsPlainRoot(d.parent);
-        }
-        bool plainParent = d.parent != TransformData::kNoParent && lastParentPlain;
-        Vec2 worldOffset;
-        const Shape2D shape = Collider2D::ShapeAt(proxy.kind, proxy.offset, proxy.extent, store, proxy.slot,
-                                                  plainParent, worldOffset);
-        shapes_[i] = shape;
-        if (proxy.continuous) {
-            const Vec2 centre = shape.centre();
-            const Vec2 d = proxy.hasLast ? centre - proxy.lastCentre : Vec2{0, 0};
-            proxy.lastCentre = centre;
-            proxy.hasLast = true;
-            // A move within the shape's own smaller half extent leaves no gap
-            // a target could slip through; only longer ones are swept.
-            const float reach = std::min(shape.hx, shape.hy);
-            if (d.x * d.x + d.y * d.y > reach * reach) {
-                if (!swept_) {
-                    swept_ = true;
-                    moved_.assign(n, Vec2{0, 0});
-                }
-                moved_[i] = d;
+        DenseShape& x = dense[i];
+        const uint32_t slot = x.slot;
+        const TransformData& d = store.at(slot);
+        const uint32_t parent = d.parent;
+        bool plain = true;
+        float baseX = 0, baseY = 0;
+        if (parent != TransformData::kNoParent) {
+            if (parent != lastParent) {
+                lastParent = parent;
+                lastParentPlain = store.IsPlainRoot(parent);
+                lastParentPosition = store.at(parent).localPosition;
             }
+            plain = lastParentPlain;
+            baseX = lastParentPosition.x;
+            baseY = lastParentPosition.y;
         }
-        uint8_t layer = LayerIndex(d.layer);
-        layers_[i] = layer;
-        quiet_[i] = proxy.quiet() ? 1 : 0;
-        ++count[layer];
-        if (!quiet_[i]) ++loud[layer];
+        // Written field by field in place: a whole Shape2D built aside and
+        // copied stalls on its own stores.
+        Shape2D& shape = shapes[i];
+        if (plain && !(x.flags & kOffset)) {
+            // Collider2D::ShapeAt's first case, to the bit: the local values
+            // moved by the plain parent's position (by zero at the root, which
+            // changes nothing once the zero offset is added).
+            shape.cx = (baseX + d.localPosition.x) + 0.0f;
+            shape.cy = (baseY + d.localPosition.y) + 0.0f;
+            const float sx = std::fabs(d.localScale.x), sy = std::fabs(d.localScale.y);
+            const bool box = x.flags & kBox;
+            shape.hx = x.extent.x * (box ? sx : std::max(sx, sy));
+            shape.hy = box ? x.extent.y * sy : shape.hx;
+            shape.kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
+        } else {
+            Vec2 worldOffset;
+            shape = Collider2D::ShapeAt(x.flags & kBox ? ShapeKind2D::Box : ShapeKind2D::Circle, denseInfo_[i].offset,
+                                        x.extent, store, slot, parent != TransformData::kNoParent && plain,
+                                        worldOffset);
+        }
+        if (x.flags & kContinuous) ReadPath(i, shape);
+        const uint8_t g = uint8_t(LayerIndex(d.layer) | ((x.flags & kQuiet) ? kQuietGroup : 0));
+        groups[i] = g;
+        if (g != runGroup) {
+            tally_[runGroup] += runLength;
+            runGroup = g;
+            runBase = tally_[g];
+            runLength = 0;
+        }
+        const uint32_t seen = runBase + runLength++;
+        if (seen < kFewTargets) firstItems_[g][seen] = uint32_t(i);
     }
+    tally_[runGroup] += runLength;
     if (swept_) {
         // The broadphase works on the box around each path.
         bounds_.assign(shapes_.begin(), shapes_.end());
@@ -237,16 +294,10 @@ void Physics2D::ReadColliders() {
         }
     }
     layerStart_[0] = 0;
-    for (int l = 0; l < kLayerCount; ++l) layerStart_[size_t(l) + 1] = layerStart_[size_t(l)] + count[size_t(l)];
-    std::array<uint32_t, kLayerCount> loudCursor, quietCursor;
     for (size_t l = 0; l < size_t(kLayerCount); ++l) {
-        loudCursor[l] = layerStart_[l];
-        loudEnd_[l] = quietCursor[l] = layerStart_[l] + loud[l];
-    }
-    byLayer_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t l = layers_[i];
-        byLayer_[quiet_[i] ? quietCursor[l]++ : loudCursor[l]++] = uint32_t(i);
+        const size_t q = l | kQuietGroup;
+        loudCount_[l] = tally_[l];
+        layerStart_[l + 1] = layerStart_[l] + tally_[l] + tally_[q];
     }
 }
 
@@ -255,10 +306,236 @@ void Physics2D::FindPairs() {
     passing_.clear();
     ++steps_;
     const Shape2D* broad = swept_ ? bounds_.data() : shapes_.data();
-    auto count = [this](size_t layer) { return layerStart_[layer + 1] - layerStart_[layer]; };
+    FindDirectPairs(broad);
+    FindGridPairs(broad);
+}
+
+// Layer a walks its colliders and meets every meeting layer that is smaller
+// (ties: the later layer walks), so many bullets against a few targets cost
+// one pass over the bullets. Its loud colliders meet all of the other layer,
+// its quiet ones only the loud part; each of the two, and a layer meeting
+// itself, goes here when what it meets is few and to the grids otherwise.
+namespace {
+struct Partners {
+    std::array<uint8_t, Physics2D::kLayerCount> layer;
+    size_t count = 0;
+};
+}  // namespace
+
+void Physics2D::FindDirectPairs(const Shape2D* broad) {
+    // Which layers' members are wanted: all of them, or the loud ones only.
+    uint32_t wantAll = 0, wantLoud = 0;
+    std::array<uint32_t, kLayerCount> loudTargets{}, quietTargets{}, selfDirect{};
+    bool any = false;
+    for (size_t a = 0; a < size_t(kLayerCount); ++a) {
+        const uint32_t na = Count(a);
+        if (na == 0) continue;
+        const bool hasLoud = loudCount_[a] > 0, hasQuiet = loudCount_[a] < na;
+        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
+            if (b == a || !((matrix_[a] >> b) & 1u)) continue;
+            const uint32_t nb = Count(b);
+            if (nb == 0 || nb > na || (nb == na && b > a)) continue;
+            if (hasLoud && nb <= kFewTargets) {
+                loudTargets[a] |= 1u << b;
+                wantAll |= 1u << b;
+                any = true;
+            }
+            if (hasQuiet && loudCount_[b] > 0 && loudCount_[b] <= kFewTargets) {
+                quietTargets[a] |= 1u << b;
+                wantLoud |= 1u << b;
+                any = true;
+            }
+        }
+        if (hasLoud && ((matrix_[a] >> a) & 1u) && na <= kFewTargets) {
+            selfDirect[a] = 1;
+            wantAll |= 1u << a;
+            any = true;
+        }
+    }
+    direct_.fill({});
+    if (!any) return;
+
+    // The few layers' items, loud ones first.
+    for (size_t l = 0; l < size_t(kLayerCount); ++l) {
+        uint32_t count = 0;
+        for (int quiet = 0; quiet < 2; ++quiet) {
+            if (!((quiet ? wantAll : wantAll | wantLoud) >> l & 1u)) continue;
+            const size_t g = quiet ? l | kQuietGroup : l;
+            // A wanted group has at most kFewTargets items: the read pass noted them all.
+            for (uint32_t k = 0, end = std::min(tally_[g], kFewTargets); k < end; ++k)
+                members_[l][count++] = firstItems_[g][k];
+        }
+        memberCount_[l] = count;
+    }
+
+    // Per walking group, its targets side by side.
+    targetMinX_.clear();
+    targetMaxX_.clear();
+    targetMinY_.clear();
+    targetMaxY_.clear();
+    targetItem_.clear();
+    auto add = [&](uint32_t layers, bool loudOnly) {
+        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
+            if (!((layers >> b) & 1u)) continue;
+            const uint32_t count = loudOnly ? loudCount_[b] : memberCount_[b];
+            for (uint32_t k = 0; k < count; ++k) {
+                const uint32_t item = members_[b][k];
+                const Shape2D& s = broad[item];
+                targetMinX_.push_back(s.minX());
+                targetMaxX_.push_back(s.maxX());
+                targetMinY_.push_back(s.minY());
+                targetMaxY_.push_back(s.maxY());
+                targetItem_.push_back(item);
+            }
+        }
+    };
+    auto pad = [&] {
+        // A NaN bound meets nothing.
+        const float never = std::numeric_limits<float>::quiet_NaN();
+        while (targetItem_.size() % kTargetBlock != 0) {
+            targetMinX_.push_back(never);
+            targetMaxX_.push_back(never);
+            targetMinY_.push_back(never);
+            targetMaxY_.push_back(never);
+            targetItem_.push_back(0);
+        }
+        return uint32_t(targetItem_.size());
+    };
+    for (size_t a = 0; a < size_t(kLayerCount); ++a) {
+        Range& loud = direct_[a];
+        loud.begin = uint32_t(targetItem_.size());
+        add(loudTargets[a], false);
+        loud.end = uint32_t(targetItem_.size());
+        loud.blockEnd = pad();
+        Range& quiet = direct_[a | kQuietGroup];
+        quiet.begin = uint32_t(targetItem_.size());
+        add(quietTargets[a], true);
+        quiet.end = uint32_t(targetItem_.size());
+        quiet.blockEnd = pad();
+    }
+
+    const float* __restrict minX = targetMinX_.data();
+    const float* __restrict maxX = targetMaxX_.data();
+    const float* __restrict minY = targetMinY_.data();
+    const float* __restrict maxY = targetMaxY_.data();
+    const size_t n = group_.size();
+    const uint8_t* groups = group_.data();
+    auto meet = [&](uint32_t i, uint32_t item) {
+        if (Touch(i, item)) Collect(i, item);
+    };
+    // Items come in runs of one group (a bullet batch registers together),
+    // and a run tests the same targets throughout.
+    for (size_t i = 0, next; i < n; i = next) {
+        const uint8_t g = groups[i];
+        next = i + 1;
+        while (next < n && groups[next] == g) ++next;
+        const Range r = direct_[g];
+        if (r.begin == r.end) continue;
+#if defined(__SSE2__)
+        if (r.end - r.begin == 1) {
+            // One target, the ship: the four sides of the bounds test in one
+            // compare, the item's far sides negated so that all four read "<=".
+            const uint32_t item = targetItem_[r.begin];
+            const __m128 target = _mm_setr_ps(maxX[r.begin], maxY[r.begin], -minX[r.begin], -minY[r.begin]);
+            const __m128 sign = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+            for (size_t k = i; k < next; ++k) {
+                const Shape2D& q = broad[k];
+                const __m128 centre = _mm_setr_ps(q.cx, q.cy, q.cx, q.cy);
+                const __m128 half = _mm_setr_ps(q.hx, q.hy, q.hx, q.hy);
+                const __m128 lo = _mm_sub_ps(centre, half), hi = _mm_add_ps(centre, half);
+                // (minX, minY, -maxX, -maxY)
+                const __m128 sides = _mm_xor_ps(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(1, 0, 1, 0)), sign);
+                if (_mm_movemask_ps(_mm_cmple_ps(sides, target)) == 0xF) meet(uint32_t(k), item);
+            }
+            continue;
+        }
+#endif
+        for (size_t k = i; k < next; ++k) {
+            const Shape2D& q = broad[k];
+            const float x0 = q.minX(), x1 = q.maxX(), y0 = q.minY(), y1 = q.maxY();
+            // The bounds test of a block of targets at once, one bit per
+            // target; most items meet none. The same comparisons as
+            // BoundsOverlap.
+            for (uint32_t t = r.begin; t < r.blockEnd; t += kTargetBlock) {
+#if defined(__SSE2__)
+                const __m128 hits = _mm_and_ps(
+                    _mm_and_ps(_mm_cmple_ps(_mm_set1_ps(x0), _mm_loadu_ps(maxX + t)),
+                               _mm_cmple_ps(_mm_loadu_ps(minX + t), _mm_set1_ps(x1))),
+                    _mm_and_ps(_mm_cmple_ps(_mm_set1_ps(y0), _mm_loadu_ps(maxY + t)),
+                               _mm_cmple_ps(_mm_loadu_ps(minY + t), _mm_set1_ps(y1))));
+                uint32_t bits = uint32_t(_mm_movemask_ps(hits));
+#else
+                uint32_t bits = 0;
+                for (uint32_t b = 0; b < kTargetBlock; ++b)
+                    bits |= uint32_t(x0 <= maxX[t + b] && minX[t + b] <= x1 && y0 <= maxY[t + b] && minY[t + b] <= y1)
+                            << b;
+#endif
+                while (bits != 0) {
+                    const uint32_t item = targetItem_[t + uint32_t(__builtin_ctz(bits))];
+                    bits &= bits - 1;
+                    meet(uint32_t(k), item);
+                }
+            }
+        }
+    }
+
+    // A small layer meeting itself: a quiet item is found only from the loud
+    // side, and a loud pair from its lower item.
+    for (size_t a = 0; a < size_t(kLayerCount); ++a) {
+        if (!selfDirect[a]) continue;
+        const uint32_t* m = members_[a].data();
+        const uint32_t count = memberCount_[a], loud = loudCount_[a];
+        for (uint32_t k = 0; k < loud; ++k) {
+            const uint32_t i = m[k];
+            const Shape2D& q = broad[i];
+            for (uint32_t j = 0; j < count; ++j) {
+                const uint32_t other = m[j];
+                if ((Quiet(other) || other > i) && BoundsOverlap(q, broad[other]) && Touch(i, other))
+                    Collect(i, other);
+            }
+        }
+    }
+}
+
+void Physics2D::FindGridPairs(const Shape2D* broad) {
+    // Which layers walk a grid: those whose loud or quiet part meets more
+    // than a few, or that meet themselves with more than a few.
+    std::array<Partners, kLayerCount> loudGrid, quietGrid;
+    std::array<uint8_t, kLayerCount> selfGrid{};
+    bool any = false;
+    for (size_t a = 0; a < size_t(kLayerCount); ++a) {
+        const uint32_t na = Count(a);
+        if (na == 0) continue;
+        const bool hasLoud = loudCount_[a] > 0, hasQuiet = loudCount_[a] < na;
+        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
+            if (b == a || !((matrix_[a] >> b) & 1u)) continue;
+            const uint32_t nb = Count(b);
+            if (nb == 0 || nb > na || (nb == na && b > a)) continue;
+            if (hasLoud && nb > kFewTargets) loudGrid[a].layer[loudGrid[a].count++] = uint8_t(b);
+            if (hasQuiet && loudCount_[b] > kFewTargets) quietGrid[a].layer[quietGrid[a].count++] = uint8_t(b);
+        }
+        if (hasLoud && ((matrix_[a] >> a) & 1u) && na > kFewTargets) selfGrid[a] = 1;
+        any = any || loudGrid[a].count > 0 || quietGrid[a].count > 0 || selfGrid[a];
+    }
+    if (!any) return;
+
+    // Item indices by layer, loud ones first.
+    const size_t n = group_.size();
+    std::array<uint32_t, kLayerCount> loudCursor, quietCursor;
+    for (size_t l = 0; l < size_t(kLayerCount); ++l) {
+        loudCursor[l] = layerStart_[l];
+        loudEnd_[l] = quietCursor[l] = layerStart_[l] + loudCount_[l];
+    }
+    byLayer_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t g = group_[i];
+        const uint8_t l = g & (kQuietGroup - 1);
+        byLayer_[(g & kQuietGroup) ? quietCursor[l]++ : loudCursor[l]++] = uint32_t(i);
+    }
+
     auto full = [&](size_t layer) -> const BroadphaseGrid& {
         if (gridBuiltAt_[layer] != steps_) {
-            grids_[layer].Build(broad, byLayer_.data() + layerStart_[layer], count(layer));
+            grids_[layer].Build(broad, byLayer_.data() + layerStart_[layer], Count(layer));
             gridBuiltAt_[layer] = steps_;
         }
         return grids_[layer];
@@ -272,51 +549,35 @@ void Physics2D::FindPairs() {
         return loudGrids_[layer];
     };
     for (size_t a = 0; a < size_t(kLayerCount); ++a) {
-        uint32_t na = count(a);
-        if (na == 0) continue;
-        // Layer a walks its colliders once and queries the grid of every
-        // meeting layer that is smaller (ties: the later layer walks), so many
-        // bullets against a few targets cost one pass over the bullets.
-        std::array<uint8_t, kLayerCount> partners;
-        size_t partnerCount = 0;
-        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
-            if (b == a || !((matrix_[a] >> b) & 1u)) continue;
-            uint32_t nb = count(b);
-            if (nb == 0 || nb > na || (nb == na && b > a)) continue;
-            partners[partnerCount++] = uint8_t(b);
-        }
-        const bool self = (matrix_[a] >> a) & 1u;
-        if (partnerCount == 0 && !self) continue;
         const uint32_t begin = layerStart_[a], mid = loudEnd_[a], end = layerStart_[a + 1];
         std::array<const BroadphaseGrid*, kLayerCount> grids;
-
         // The loud colliders meet everything. Within the layer a quiet one is
         // found only from the loud side, and a loud pair from its lower item.
-        if (mid > begin) {
-            for (size_t g = 0; g < partnerCount; ++g) grids[g] = &full(partners[g]);
-            const BroadphaseGrid* own = self ? &full(a) : nullptr;
+        if (loudGrid[a].count > 0 || selfGrid[a]) {
+            const size_t count = loudGrid[a].count;
+            for (size_t g = 0; g < count; ++g) grids[g] = &full(loudGrid[a].layer[g]);
+            const BroadphaseGrid* own = selfGrid[a] ? &full(a) : nullptr;
             for (uint32_t k = begin; k < mid; ++k) {
                 uint32_t i = byLayer_[k];
                 const Shape2D& q = broad[i];
-                for (size_t g = 0; g < partnerCount; ++g)
+                for (size_t g = 0; g < count; ++g)
                     grids[g]->Query(q, [&](uint32_t other) {
                         if (Touch(i, other)) Collect(i, other);
                     });
                 if (own)
                     own->Query(q, [&](uint32_t other) {
-                        if ((quiet_[other] || other > i) && Touch(i, other)) Collect(i, other);
+                        if ((Quiet(other) || other > i) && Touch(i, other)) Collect(i, other);
                     });
             }
         }
         // The quiet ones meet only the loud ones of the other layers.
-        if (end > mid) {
-            size_t loudCount = 0;
-            for (size_t g = 0; g < partnerCount; ++g)
-                if (loudEnd_[partners[g]] > layerStart_[partners[g]]) grids[loudCount++] = &loud(partners[g]);
-            for (uint32_t k = mid; loudCount > 0 && k < end; ++k) {
+        if (quietGrid[a].count > 0) {
+            const size_t count = quietGrid[a].count;
+            for (size_t g = 0; g < count; ++g) grids[g] = &loud(quietGrid[a].layer[g]);
+            for (uint32_t k = mid; k < end; ++k) {
                 uint32_t i = byLayer_[k];
                 const Shape2D& q = broad[i];
-                for (size_t g = 0; g < loudCount; ++g)
+                for (size_t g = 0; g < count; ++g)
                     grids[g]->Query(q, [&](uint32_t other) {
                         if (Touch(i, other)) Collect(i, other);
                     });
@@ -326,9 +587,9 @@ void Physics2D::FindPairs() {
 }
 
 void Physics2D::Collect(uint32_t a, uint32_t b) {
-    if (dense_[a].id > dense_[b].id) std::swap(a, b);
-    bool trigger = dense_[a].trigger || dense_[b].trigger;
-    uint64_t key = (uint64_t(dense_[a].id) << 32) | (uint64_t(dense_[b].id) << 1) | (trigger ? 1u : 0u);
+    if (denseInfo_[a].id > denseInfo_[b].id) std::swap(a, b);
+    bool trigger = denseInfo_[a].trigger || denseInfo_[b].trigger;
+    uint64_t key = (uint64_t(denseInfo_[a].id) << 32) | (uint64_t(denseInfo_[b].id) << 1) | (trigger ? 1u : 0u);
     pairs_.push_back({key, a, b});
     // Met only along a path, apart again where they stand: the contact counts
     // for this step (it enters if new) but is not carried into the next.
@@ -338,8 +599,8 @@ void Physics2D::Collect(uint32_t a, uint32_t b) {
 void Physics2D::Respond() {
     for (const Pair& pair : pairs_) {
         if (pair.key & 1u) continue;
-        Collider2D* ca = proxies_[dense_[pair.lo].proxy].collider;
-        Collider2D* cb = proxies_[dense_[pair.hi].proxy].collider;
+        Collider2D* ca = proxies_[denseInfo_[pair.lo].proxy].collider;
+        Collider2D* cb = proxies_[denseInfo_[pair.hi].proxy].collider;
         Rigidbody2D* ba = ca->attachedRigidbody();
         Rigidbody2D* bb = cb->attachedRigidbody();
         bool da = IsDynamic(ba), db = IsDynamic(bb);
@@ -436,7 +697,7 @@ void Physics2D::Dispatch() {
 template <class Test>
 void Physics2D::Query(uint32_t layerMask, std::vector<Collider2D*>& out, Test&& test) const {
     out.clear();
-    for (const DenseShape& d : dense_) {
+    for (const DenseInfo& d : denseInfo_) {
         uint32_t p = d.proxy;
         Collider2D* c = proxies_[p].collider;
         if (!((layerMask >> LayerIndex(c->layer())) & 1u)) continue;

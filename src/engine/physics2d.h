@@ -2,13 +2,16 @@
 // 2D contacts: moves bodies, finds overlapping collider pairs, and calls the
 // enter hooks of new pairs; also answers overlap queries.
 //
-// A step: (1) integrate bodies, (2) read every registered collider's world
-// shape, layer and trigger flag again, and for a continuous collider that
-// moved far the box around its path, (3) per pair of meeting layers, build a
-// hash grid on the smaller side and query it with the larger side, (4) push
-// dynamic bodies out of solid non-dynamic colliders, (5) compare the sorted
-// pair keys with the previous step's, (6) dispatch the new pairs in collider id
-// order. All storage is reused from step to step.
+// A step: (1) integrate bodies, (2) read every registered collider's pose and
+// layer from the transform store (its shape settings are a dense copy made
+// when they change), and for a continuous collider that moved far the box
+// around its path, (3) per pair of meeting layers, test each collider of the
+// larger side against every collider of the other that it can meet when those
+// are few, and otherwise build a hash grid on the smaller side and query it
+// with the larger side, (4) push dynamic bodies out of solid non-dynamic
+// colliders, (5) compare the sorted pair keys with the previous step's, (6)
+// dispatch the new pairs in collider id order. All storage is reused from
+// step to step.
 //
 // A pair of two quiet colliders (triggers whose objects have no component
 // with a contact hook) is never looked for: nobody would hear its enter and
@@ -33,6 +36,10 @@ class Physics2D {
 public:
     static constexpr int kLayerCount = 32;
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+    // A side of a meeting pair of layers with at most this many colliders (of
+    // those the other side can meet) is tested directly by every collider of
+    // the other side instead of through a grid.
+    static constexpr uint32_t kFewTargets = 32;
 
     Physics2D();
     Physics2D(const Physics2D&) = delete;
@@ -82,21 +89,24 @@ private:
         uint64_t joinedAt = 0;           // detections done when it registered
         uint32_t dense = 0;              // position in dense_
     };
-    // What a step reads of a registered collider, kept apart from the proxy
-    // and in registration order so the step streams through it.
+    // What every step reads of a registered collider, in registration order
+    // and kept small so the read pass streams through it: 16 bytes.
+    enum : uint8_t { kBox = 1, kQuiet = 2, kContinuous = 4, kOffset = 8, kHasLast = 16 };
     struct DenseShape {
-        uint32_t proxy = 0;
         uint32_t slot = 0;  // the owner's slot in the transform store
+        Vec2 extent{};
+        uint8_t flags = 0;  // kBox, kQuiet (a trigger nobody hears), kContinuous, kOffset (non-zero), kHasLast
+    };
+    // The rest of a registered collider's settings, at the same position in
+    // denseInfo_: read when a pair is found, for a collider with an offset or
+    // a parent that is not plain, and for a continuous one's path.
+    struct DenseInfo {
+        uint32_t proxy = 0;
         uint32_t id = 0;
         Vec2 offset{};
-        Vec2 extent{};
         Vec2 lastCentre{};  // a continuous collider's centre at its last step
-        ShapeKind2D kind = ShapeKind2D::Circle;
         bool trigger = false;
-        bool continuous = false;
-        bool hasLast = false;   // lastCentre is set
-        bool listening = false; // a component of its object has a contact hook
-        bool quiet() const { return trigger && !listening; }
+        bool listening = false;  // a component of its object has a contact hook
     };
     // Key: lower id << 32 | higher id << 1 | trigger. Sorting by key is the
     // dispatch order, and a pair that turns trigger reads as a new pair.
@@ -112,11 +122,26 @@ private:
         bool trigger;
         Vec2 normal;  // from the higher-id collider towards the lower-id one
     };
+    // Targets [begin, end), then never-meeting padding up to a whole block.
+    static constexpr uint32_t kTargetBlock = 4;
+    struct Range {
+        uint32_t begin = 0, end = 0, blockEnd = 0;
+    };
 
-    static void CopySettings(const Collider2D& c, DenseShape& x);
+    static void CopySettings(const Collider2D& c, DenseShape& x, DenseInfo& info);
+    static uint8_t QuietFlag(const DenseInfo& info) { return info.trigger && !info.listening ? kQuiet : 0; }
     void Integrate(float dt);
     void ReadColliders();
+    // A continuous collider's move since its last step, kept when it is long
+    // enough to sweep.
+    void ReadPath(size_t i, const Shape2D& shape);
     void FindPairs();
+    // Pairs of layers with few items on one side: every item of the larger
+    // side against each of the few, no grid.
+    void FindDirectPairs(const Shape2D* broad);
+    void FindGridPairs(const Shape2D* broad);
+    uint32_t Count(size_t layer) const { return layerStart_[layer + 1] - layerStart_[layer]; }
+    bool Quiet(uint32_t item) const { return group_[item] & kQuietGroup; }
     // Whether items a and b touch this step: where they stand, or along the
     // paths of those that swept.
     bool Touch(uint32_t a, uint32_t b) const {
@@ -144,23 +169,41 @@ private:
 
     std::vector<Proxy> proxies_;
     std::vector<uint32_t> freeProxies_;
-    std::vector<DenseShape> dense_;  // registered colliders
+    std::vector<DenseShape> dense_;     // registered colliders
+    std::vector<DenseInfo> denseInfo_;  // and the rest of their settings
     std::vector<Rigidbody2D*> bodies_;
 
     // Per-step scratch, kept for its capacity.
     std::vector<Shape2D> shapes_;  // this step's world shapes, in dense_ order
-    std::vector<uint8_t> layers_;  // and their layers
+    // And their groups: the layer, plus kQuietGroup for a quiet item.
+    static constexpr uint8_t kQuietGroup = 32;
+    static constexpr size_t kGroupCount = 64;
+    std::vector<uint8_t> group_;
     // What moved continuous colliders swept since their last step (zero for
     // the rest), and the boxes around those paths (the shape itself for the
     // rest); filled only in steps where something swept.
     std::vector<Vec2> moved_;
-    std::vector<uint8_t> quiet_;  // 1 for a quiet item
     std::vector<Shape2D> bounds_;
     bool swept_ = false;
+    // The read pass counts each group and notes its first few items: all of
+    // a small group's items.
+    std::array<uint32_t, kGroupCount> tally_{};
+    std::array<std::array<uint32_t, kFewTargets>, kGroupCount> firstItems_{};
+    std::array<uint32_t, kLayerCount + 1> layerStart_{};  // prefix sums of the layers' counts
+    std::array<uint32_t, kLayerCount> loudCount_{};
+    // The direct plan: per group, the targets its items test; the targets of
+    // all groups one after the other, their broadphase bounds in arrays of
+    // their own so that testing an item against all of them vectorises.
+    std::array<Range, kGroupCount> direct_{};
+    std::vector<float> targetMinX_, targetMaxX_, targetMinY_, targetMaxY_;
+    std::vector<uint32_t> targetItem_;
+    // The items of the few-item layers, loud ones first.
+    std::array<std::array<uint32_t, kFewTargets>, kLayerCount> members_{};
+    std::array<uint32_t, kLayerCount> memberCount_{};
     // Item indices grouped by layer, and within a layer the ones that listen
     // (not quiet) first: [layerStart_[l], loudEnd_[l]) then the quiet ones.
+    // Built only in steps where some pair of layers needs a grid.
     std::vector<uint32_t> byLayer_;
-    std::array<uint32_t, kLayerCount + 1> layerStart_{};
     std::array<uint32_t, kLayerCount> loudEnd_{};
     // Per layer, a grid over all its items and one over the loud ones only.
     std::array<BroadphaseGrid, kLayerCount> grids_;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -691,6 +693,218 @@ TEST_F(PhysicsTest, BroadphaseWithQuietAndSweptCollidersMatchesAPlainScan) {
             ShapesOverlap(quiet->c->WorldShape(), it.c->WorldShape()))
             heap.insert(it.c->id());
     EXPECT_EQ(heard, heap);
+}
+
+// Records (own collider id, other collider id) for every enter, trigger or
+// collision alike.
+struct EnterLog : Component {
+    static constexpr const char* kTypeName = "EnterLog";
+    static inline std::vector<std::pair<uint32_t, uint32_t>>* calls = nullptr;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        calls->push_back({gameObject().GetComponent<Collider2D>()->id(), other.id()});
+    }
+    void OnCollisionEnter2D(const Collision2D& c) override { calls->push_back({c.ownCollider->id(), c.collider->id()}); }
+};
+
+// Many bullets against a few targets, step after step, with the count of
+// targets (or of the loud ones among them) going back and forth across the
+// point where the step stops using a grid for them: targets come and go,
+// objects change layers, colliders are disabled and enabled again, bullets
+// jump and sweep. Every step's enters, in order, must be what a scan of every
+// pair finds with the enter rules worked out from the outside.
+TEST_F(PhysicsTest, ManyAgainstFewMatchesAPlainScanStepByStep) {
+    constexpr int kFew = int(Physics2D::kFewTargets);
+    struct Case {
+        const char* name;
+        int bulletLayer, targetLayer;
+        bool targetsFirst;  // the targets have the lower ids
+        int bullets;
+        int loudBulletEvery;   // every n-th bullet hears its contacts (0: none)
+        int quietTargetEvery;  // every n-th target is quiet (0: none)
+        int targets;           // to begin with; the count then sweeps by up to 3 either way
+        bool crosses;          // the count that decides goes across kFewTargets
+    };
+    const Case cases[] = {
+        {"quiet bullets, targets on the higher layer, made first", 3, 5, true, 160, 0, 0, kFew - 1, true},
+        {"quiet bullets, targets on the lower layer, made last", 5, 3, false, 160, 0, 0, kFew, true},
+        {"listening bullets against quiet and loud targets", 2, 7, true, 160, 1, 3, kFew + 1, true},
+        {"mixed bullets, the loud targets around the point", 7, 2, false, 200, 4, 2, 2 * kFew, true},
+        {"two sides of about the same size", 6, 4, true, kFew + 2, 2, 4, kFew, true},
+        {"a single ship", 1, 0, false, 150, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::vector<std::pair<uint32_t, uint32_t>> calls;
+        EnterLog::calls = &calls;
+        Physics2D& p = w.physics();
+        p.SetLayerCollision(c.bulletLayer, c.bulletLayer, false);
+        Random::Seed(uint32_t(c.bullets * 31 + c.targets));
+
+        struct Item {
+            GameObject* o;
+            Collider2D* c;
+            bool logs;
+            bool read = false;   // took part in the previous step
+            bool fresh = true;   // registered since the previous step
+            Shape2D last{};      // its shape at the previous step
+        };
+        std::vector<Item> items;
+        int made = 0;
+        auto make = [&](bool target) {
+            const int index = made++;
+            GameObject* o = w.CreateObject((target ? "t" : "b") + std::to_string(index));
+            o->SetLayer(target ? c.targetLayer : c.bulletLayer);
+            o->transform().SetPosition({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0});
+            Collider2D* col;
+            if (index % 3 == 0) {
+                auto* box = o->AddComponent<BoxCollider2D>();
+                box->SetSize(target ? Vec2{Random::Range(0.3f, 1.2f), Random::Range(0.05f, 0.8f)}
+                                    : Vec2{Random::Range(0.04f, 0.3f), Random::Range(0.04f, 0.3f)});
+                col = box;
+            } else {
+                auto* circle = o->AddComponent<CircleCollider2D>();
+                circle->SetRadius(target ? Random::Range(0.2f, 0.7f) : Random::Range(0.03f, 0.15f));
+                col = circle;
+            }
+            bool logs;
+            if (target) {
+                const bool quiet = c.quietTargetEvery > 0 && index % c.quietTargetEvery == 0;
+                col->SetIsTrigger(quiet || index % 5 != 1);  // a few solid ones
+                logs = !quiet;
+            } else {
+                col->SetIsTrigger(true);
+                col->SetContinuous(index % 2 == 0);
+                logs = c.loudBulletEvery > 0 && index % c.loudBulletEvery == 0;
+            }
+            if (logs) o->AddComponent<EnterLog>();
+            items.push_back({o, col, logs});
+        };
+        if (c.targetsFirst)
+            for (int i = 0; i < c.targets; ++i) make(true);
+        for (int i = 0; i < c.bullets; ++i) make(false);
+        if (!c.targetsFirst)
+            for (int i = 0; i < c.targets; ++i) make(true);
+
+        auto registered = [](const Item& it) { return it.o->activeInHierarchy() && it.c->enabled(); };
+        auto quiet = [](const Item& it) { return it.c->isTrigger() && !it.logs; };
+        auto isTarget = [](const Item& it) { return it.o->name()[0] == 't'; };
+        // Pairs found at the previous step and still overlapping where they
+        // stood: they go on without entering again.
+        std::set<std::pair<uint32_t, uint32_t>> carried;
+        // The target layer's registered colliders, all and loud ones, at their fewest and most.
+        int fewestAll = 1 << 30, mostAll = 0, fewestLoud = 1 << 30, mostLoud = 0;
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            if (step > 0) {
+                for (Item& it : items) {
+                    if (isTarget(it) && Random::Range(0, 4) != 0) continue;
+                    Vec3 pos = it.o->transform().position();
+                    // Most bullets drift; some jump far enough to sweep.
+                    const float reach = Random::Range(0, 6) == 0 ? 2.5f : 0.15f;
+                    pos.x = Clamp(pos.x + Random::Range(-reach, reach), -3.5f, 3.5f);
+                    pos.y = Clamp(pos.y + Random::Range(-reach, reach), -3.5f, 3.5f);
+                    it.o->transform().SetPosition(pos);
+                }
+                // The targets sweep across the point and back.
+                const int want = c.targets + std::array<int, 8>{0, 1, 2, 3, 2, 0, -2, -3}[size_t(step % 8)];
+                int have = 0;
+                for (const Item& it : items) have += isTarget(it) && registered(it);
+                for (; have < want; ++have) {
+                    // Back from the pool when there is one, else a new one.
+                    Item* back = nullptr;
+                    for (Item& it : items)
+                        if (isTarget(it) && !it.o->activeSelf()) back = &it;
+                    if (back && Random::Range(0, 2) == 0) {
+                        back->o->SetActive(true);
+                        back->fresh = true;
+                    } else {
+                        make(true);
+                    }
+                }
+                for (Item& it : items) {
+                    if (have <= want || want < 1) break;
+                    if (!isTarget(it) || !registered(it) || Random::Range(0, 3) != 0) continue;
+                    it.o->SetActive(false);
+                    --have;
+                }
+                // Now and then a bullet and a target swap layers; a few
+                // colliders go off and on again.
+                if (step % 3 == 0) {
+                    Item* swap[2] = {nullptr, nullptr};
+                    for (Item& it : items) {
+                        const int side = it.o->layer() == c.bulletLayer ? 0 : 1;
+                        if (registered(it) && (!swap[side] || Random::Range(0, 8) == 0)) swap[side] = &it;
+                    }
+                    if (swap[0] && swap[1]) {
+                        swap[0]->o->SetLayer(c.targetLayer);
+                        swap[1]->o->SetLayer(c.bulletLayer);
+                    }
+                }
+                for (Item& it : items)
+                    if (Random::Range(0, 60) == 0 && it.o->activeSelf()) {
+                        it.c->SetEnabled(!it.c->enabled());
+                        if (it.c->enabled()) it.fresh = true;
+                    }
+            }
+
+            int all = 0, loud = 0;
+            for (const Item& it : items)
+                if (registered(it) && it.o->layer() == c.targetLayer) {
+                    ++all;
+                    loud += !quiet(it);
+                }
+            fewestAll = std::min(fewestAll, all);
+            mostAll = std::max(mostAll, all);
+            fewestLoud = std::min(fewestLoud, loud);
+            mostLoud = std::max(mostLoud, loud);
+
+            // What a scan of every pair says enters.
+            struct Enter {
+                uint32_t lo, hi;
+                const Item *a, *b;
+                bool operator<(const Enter& o) const { return std::tie(lo, hi) < std::tie(o.lo, o.hi); }
+            };
+            std::vector<Enter> enters;
+            std::set<std::pair<uint32_t, uint32_t>> still;
+            auto moved = [](const Item& it, const Shape2D& s) {
+                if (!it.c->continuous() || !it.read || it.fresh) return Vec2{0, 0};
+                const Vec2 d = s.centre() - it.last.centre();
+                const float reach = std::min(s.hx, s.hy);
+                return d.x * d.x + d.y * d.y > reach * reach ? d : Vec2{0, 0};
+            };
+            for (size_t i = 0; i < items.size(); ++i)
+                for (size_t j = 0; j < items.size(); ++j) {
+                    const Item &a = items[i], &b = items[j];
+                    if (a.c->id() >= b.c->id() || !registered(a) || !registered(b)) continue;
+                    if (!p.GetLayerCollision(a.o->layer(), b.o->layer()) || (quiet(a) && quiet(b))) continue;
+                    const Shape2D sa = a.c->WorldShape(), sb = b.c->WorldShape();
+                    if (!SweptOverlap(sa, moved(a, sa), sb, moved(b, sb))) continue;
+                    const std::pair<uint32_t, uint32_t> key{a.c->id(), b.c->id()};
+                    if (ShapesOverlap(sa, sb)) still.insert(key);
+                    if (carried.count(key) && !a.fresh && !b.fresh) continue;
+                    enters.push_back({key.first, key.second, &a, &b});
+                }
+            std::sort(enters.begin(), enters.end());
+            std::vector<std::pair<uint32_t, uint32_t>> want;
+            for (const Enter& e : enters) {
+                if (e.a->logs) want.push_back({e.lo, e.hi});
+                if (e.b->logs) want.push_back({e.hi, e.lo});
+            }
+
+            calls.clear();
+            w.Frame(kDt);
+            ASSERT_EQ(calls, want);
+            carried.swap(still);
+            for (Item& it : items) {
+                it.read = registered(it);
+                it.fresh = false;
+                if (it.read) it.last = it.c->WorldShape();
+            }
+        }
+        const bool crossed = (fewestAll <= kFew && mostAll > kFew) || (fewestLoud <= kFew && mostLoud > kFew);
+        EXPECT_EQ(crossed, c.crosses) << fewestAll << ".." << mostAll << ", loud " << fewestLoud << ".." << mostLoud;
+    }
 }
 
 TEST_F(PhysicsTest, SettingsAreDeclaredUnderTheirDataKeys) {
