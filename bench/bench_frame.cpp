@@ -25,7 +25,6 @@
 #include "app/app_components.h"
 #include "app/play_on_start.h"
 #include "bullets/qev_bullet_system.h"
-#include "bullets/shots/qev_homing_shot.h"
 #include "enemies/boss3.h"
 #include "engine/audio.h"
 #include "engine/audio_library.h"
@@ -120,16 +119,6 @@ void BM_Frame(benchmark::State& state) {
             return;
         }
         fighter->Health = fighter->MaxHealth = 1e9f;
-        // Seekers that miss circle their target until the fight ends; round
-        // a ship that never dies or moves, in a fight that never ends, they
-        // would pile up for ever and no frame would be steady. Here they
-        // live as long as the storm's rings, a bound the fight can settle to.
-        std::vector<game::QevHomingShot*> seekers;
-        boss->GetComponentsInChildren(seekers, true);
-        for (game::QevHomingShot* seeker : seekers) {
-            seeker->UseAutoRelease = true;
-            seeker->AutoReleaseTime = 6.5f;
-        }
         templates.AddFromText("BenchStorm", kStorm);
         templates.Instantiate("BenchStorm");
         auto& bullets = game::QevBulletSystem::Instance();

@@ -48,10 +48,10 @@ const Replay kReplays[] = {
     {6, 0x74CFD680783CD3E0ull},
     {7, 0xD1730C6C33457452ull},
     {8, 0x4D3F3F0ACFB6BC8Full},
-    {9, 0x4BC9C4D2EF9ABCE0ull},
+    {9, 0xEE2E2B963519E466ull},
     {10, 0xCF5A94C1F1089380ull},
     {11, 0x61F647B330AF14A5ull},
-    {12, 0x1BA8051D8009FE4Dull},
+    {12, 0xF16705245B109FD9ull},
 };
 
 // The longest a run may take before it counts as stuck (ten minutes of play).

@@ -11,6 +11,7 @@
 #include "bullets/qev_base_shot.h"
 #include "bullets/qev_bullet_system.h"
 #include "bullets/qev_shot_ctrl.h"
+#include "bullets/shots/qev_homing_shot.h"
 #include "enemies/boss1.h"
 #include "enemies/boss2.h"
 #include "enemies/boss3.h"
@@ -161,6 +162,9 @@ TEST_F(BossTemplateTest, ShippedBossesFireTheirPatternsAndBetweenThemEveryShotCl
             for (const game::ShotInfoRef& entry : p->ShotList) {
                 ASSERT_NE(entry->shot(), nullptr) << p->gameObject().name();
                 listed.insert(entry->shot()->type().name);
+                // A seeker that misses circles its target; only a lifetime takes it back.
+                if (auto* seeker = dynamic_cast<game::QevHomingShot*>(entry->shot()))
+                    EXPECT_TRUE(seeker->UseAutoRelease) << p->gameObject().name();
             }
         EXPECT_EQ(listed, expected);
         fired.insert(listed.begin(), listed.end());
