@@ -54,9 +54,25 @@ void DrawList::BeginShape(int32_t layer, uint32_t sprite, Rect clip, bool textur
     commands_.push_back(c);
 }
 
+void DrawList::EndQuads(size_t written) {
+    auto base = uint32_t(vertices_.size());
+    vertices_.Commit(4 * written);
+    uint32_t* out = indices_.Room(6 * written);
+    for (size_t q = 0; q < written; ++q, base += 4, out += 6) {
+        out[0] = base;
+        out[1] = base + 1;
+        out[2] = base + 2;
+        out[3] = base;
+        out[4] = base + 2;
+        out[5] = base + 3;
+    }
+    indices_.Commit(6 * written);
+    commands_.back().indexCount += uint32_t(6 * written);
+}
+
 uint32_t DrawList::AddVertices(const DrawVertex* v, uint32_t count) {
     auto first = uint32_t(vertices_.size());
-    vertices_.insert(vertices_.end(), v, v + count);
+    vertices_.Append(v, count);
     return first;
 }
 
@@ -72,11 +88,10 @@ void DrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
 void DrawList::AddMesh(const DrawVertex* v, uint32_t vertexCount, const uint32_t* idx, uint32_t indexCount) {
     if (commands_.empty() || commands_.back().kind != DrawCommand::Kind::Triangles) BeginShape(0, 0);
     auto base = uint32_t(vertices_.size());
-    vertices_.insert(vertices_.end(), v, v + vertexCount);
-    size_t at = indices_.size();
-    indices_.resize(at + indexCount);
-    uint32_t* out = indices_.data() + at;
+    vertices_.Append(v, vertexCount);
+    uint32_t* out = indices_.Room(indexCount);
     for (uint32_t i = 0; i < indexCount; ++i) out[i] = base + idx[i];
+    indices_.Commit(indexCount);
     commands_.back().indexCount += indexCount;
 }
 

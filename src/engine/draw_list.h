@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/pod_array.h"
 #include "engine/screen.h"
 
 namespace engine {
@@ -69,19 +70,19 @@ public:
     void BeginShape(int32_t layer, uint32_t sprite, Rect clip = {}, bool textured = false);
     // One quad (corners in order round it) in the current shape.
     void AddQuad(const DrawVertex (&corners)[4]) {
+        std::copy(corners, corners + 4, BeginQuads(1));
+        EndQuads(1);
+    }
+    // A run of quads written in place: room for up to `count` in the current
+    // shape (four corners each, in order round it), then EndQuads with how
+    // many were written. Nothing else may be added in between. Once the
+    // arrays have grown to a frame's size, a run allocates nothing.
+    DrawVertex* BeginQuads(size_t count) {
         if (commands_.empty() || commands_.back().kind != DrawCommand::Kind::Triangles) BeginShape(0, 0);
-        const auto base = uint32_t(vertices_.size());
-        vertices_.insert(vertices_.end(), corners, corners + 4);
-        const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-        indices_.insert(indices_.end(), quad, quad + 6);
-        commands_.back().indexCount += 6;
+        indices_.reserve(indices_.size() + 6 * count);
+        return vertices_.Room(4 * count);
     }
-    // Room for `count` more quads, so a run of AddQuad grows the arrays once
-    // at most (the capacity outlives Clear).
-    void ReserveQuads(size_t count) {
-        Grow(vertices_, vertices_.size() + 4 * count);
-        Grow(indices_, indices_.size() + 6 * count);
-    }
+    void EndQuads(size_t written);
     // Appends vertices to the current shape; returns the index of the first.
     uint32_t AddVertices(const DrawVertex* v, uint32_t count);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
@@ -100,8 +101,8 @@ public:
     void AddClear(PackedColor color, Rect clip);
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
-    const std::vector<DrawVertex>& vertices() const { return vertices_; }
-    const std::vector<uint32_t>& indices() const { return indices_; }
+    const PodArray<DrawVertex>& vertices() const { return vertices_; }
+    const PodArray<uint32_t>& indices() const { return indices_; }
     const std::vector<DrawText>& texts() const { return texts_; }
     // Geometry batches (commands of kind Triangles).
     size_t batchCount() const;
@@ -113,16 +114,9 @@ public:
     int screenHeight = Screen::kDefaultHeight;
 
 private:
-    // Doubling as push_back would, so a count that creeps up each frame does
-    // not reallocate each frame.
-    template <class T>
-    static void Grow(std::vector<T>& v, size_t need) {
-        if (need > v.capacity()) v.reserve(std::max(need, 2 * v.capacity()));
-    }
-
     std::vector<DrawCommand> commands_;
-    std::vector<DrawVertex> vertices_;
-    std::vector<uint32_t> indices_;
+    PodArray<DrawVertex> vertices_;
+    PodArray<uint32_t> indices_;
     std::vector<DrawText> texts_;
     std::vector<std::string> spareStrings_;  // buffers of cleared texts, for reuse
 };

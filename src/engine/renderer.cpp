@@ -194,63 +194,101 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
         atlasViewScale_ = view.scale;
     }
     list.atlas = &atlas_;
-    list.ReserveQuads(entries.size());
     const TransformStore& store = world.transforms();
+    const float scaleX = view.scale.x, scaleY = view.scale.y, offsetX = view.offset.x, offsetY = view.offset.y;
+    const float minX = view.worldMin.x, minY = view.worldMin.y, maxX = view.worldMax.x, maxY = view.worldMax.y;
+
+    // Entries come in runs of one (order, sprite): what the run shares is
+    // looked up once, and its visible sprites go into one batch.
+    const SpriteRegistry::Entry* entry = entries.data();
+    const size_t count = entries.size();
+    int32_t runOrder = 0;
+    uint32_t runSprite = 0;  // 0: no run yet (and sprite 0 draws nothing)
     const Sprite* sprite = nullptr;
-    // The last cell found: runs of one sprite at one size skip the lookup.
-    uint32_t cellSprite = 0;
-    float cellX = 0, cellY = 0;
-    bool cellOk = false;
-    SpriteAtlas::Cell cell;
-    bool shapeOpen = false;
-    int32_t shapeOrder = 0;
-    uint32_t shapeSprite = 0;
-    for (const SpriteRegistry::Entry& k : entries) {
-        if (k.sprite == 0) continue;
-        if (!sprite || sprite->id != k.sprite) sprite = library.Get(k.sprite);
+    float radius = 0, loX = 0, loY = 0, hiX = 0, hiY = 0;
+    // The run's last cell. Sizes are compared squared, so a sprite on that
+    // cell needs no root; turning sprites wobble in the last bits, and a size
+    // within 1/4096 of the looked-up one keeps its cell (the atlas itself
+    // reuses a cell within 1/32).
+    constexpr float kSameSize = 2.0f / 4096.0f;  // on the squares
+    bool haveCell = false, cellOk = false;
+    float cellX2 = 0, cellY2 = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    // The open batch's quads are written straight into the list; `out` is
+    // null while none is open.
+    DrawVertex* out = nullptr;
+    size_t written = 0;
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < count; ++i) {
+        const SpriteRegistry::Entry& k = entry[i];
+        if (k.sprite != runSprite || k.order != runOrder || !sprite) {
+            if (out) list.EndQuads(written);
+            out = nullptr;
+            written = 0;
+            runSprite = k.sprite;
+            runOrder = k.order;
+            haveCell = false;
+            sprite = library.Get(k.sprite);
+            if (!sprite) continue;
+            radius = sprite->radius;
+            loX = sprite->boundsMin.x, loY = sprite->boundsMin.y;
+            hiX = sprite->boundsMax.x, hiY = sprite->boundsMax.y;
+        }
+        // Poses sit in creation order, entries in draw order: fetch ahead.
+        if (i + kAhead < count) {
+            const uint32_t ahead = entry[i + kAhead].slot;
+            __builtin_prefetch(&store.at(ahead));
+            __builtin_prefetch(&store.LocalRotation(ahead));
+        }
         const WorldPose pose = PoseOf(store, k.slot);
-        const Vec3 pos = pose.position;
-        // The sprite's axes after rotation, projected flat: a turn about Y
-        // narrows it the way an orthographic camera sees it.
-        Vec3 ax = pose.rotation * Vec3{pose.scale.x * (k.flipX() ? -1.0f : 1.0f), 0, 0};
-        Vec3 ay = pose.rotation * Vec3{0, pose.scale.y * (k.flipY() ? -1.0f : 1.0f), 0};
+        const float px = pose.position.x, py = pose.position.y;
+        // The sprite's axes after rotation (the first two columns of its
+        // matrix, x and y only), projected flat: a turn about Y narrows it
+        // the way an orthographic camera sees it.
+        const Quat q = pose.rotation;
+        const float fx = k.flipX() ? -pose.scale.x : pose.scale.x, fy = k.flipY() ? -pose.scale.y : pose.scale.y;
+        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, wz = q.w * q.z;
+        const float axX = fx * (1 - 2 * (yy + zz)), axY = fx * (2 * (xy + wz));
+        const float ayX = fy * (2 * (xy - wz)), ayY = fy * (1 - 2 * (xx + zz));
         // Off the view entirely: skip it (bullets leave the screen by the hundred).
-        float reach = sprite->radius * (std::fabs(ax.x) + std::fabs(ax.y) + std::fabs(ay.x) + std::fabs(ay.y));
-        if (pos.x + reach < view.worldMin.x || pos.x - reach > view.worldMax.x || pos.y + reach < view.worldMin.y ||
-            pos.y - reach > view.worldMax.y)
-            continue;
-        Vec2 c{pos.x * view.scale.x + view.offset.x, pos.y * view.scale.y + view.offset.y};
-        Vec2 ex{ax.x * view.scale.x, ax.y * view.scale.y};
-        Vec2 ey{ay.x * view.scale.x, ay.y * view.scale.y};
-        float sx = std::sqrt(ex.x * ex.x + ex.y * ex.y), sy = std::sqrt(ey.x * ey.x + ey.y * ey.y);
-        if (k.sprite != cellSprite || sx != cellX || sy != cellY) {
-            cellSprite = k.sprite;
-            cellX = sx;
-            cellY = sy;
-            cellOk = atlas_.Find(*sprite, sx, sy, cell);
+        const float reach = radius * (std::fabs(axX) + std::fabs(axY) + std::fabs(ayX) + std::fabs(ayY));
+        if (px + reach < minX || px - reach > maxX || py + reach < minY || py - reach > maxY) continue;
+        const Vec2 c{px * scaleX + offsetX, py * scaleY + offsetY};
+        const Vec2 ex{axX * scaleX, axY * scaleY};
+        const Vec2 ey{ayX * scaleX, ayY * scaleY};
+        const float sx2 = ex.x * ex.x + ex.y * ex.y, sy2 = ey.x * ey.x + ey.y * ey.y;
+        if (!haveCell || !(std::fabs(sx2 - cellX2) <= cellX2 * kSameSize) ||
+            !(std::fabs(sy2 - cellY2) <= cellY2 * kSameSize)) {
+            haveCell = true;
+            cellX2 = sx2;
+            cellY2 = sy2;
+            SpriteAtlas::Cell cell;
+            cellOk = atlas_.Find(*sprite, std::sqrt(sx2), std::sqrt(sy2), cell);
+            u0 = cell.u0, v0 = cell.v0, u1 = cell.u1, v1 = cell.v1;
         }
         if (!cellOk) {
+            if (out) list.EndQuads(written);
+            out = nullptr;
+            written = 0;
             list.BeginShape(k.order, k.sprite, view.pixels);
             EmitMesh(*sprite, c, ex, ey, registry.tint(k.id), list);
-            shapeOpen = false;
             continue;
         }
-        // Runs of one sprite in one order stay in the batch already open.
-        if (!shapeOpen || k.order != shapeOrder || k.sprite != shapeSprite) {
+        if (!out) {
             list.BeginShape(k.order, k.sprite, view.pixels, true);
-            shapeOpen = true;
-            shapeOrder = k.order;
-            shapeSprite = k.sprite;
+            out = list.BeginQuads(count - i);
         }
+        // The bounds box's corners: c + ex * x + ey * y, the x terms shared.
+        const float l0 = c.x + ex.x * loX, l1 = c.y + ex.y * loX;
+        const float h0 = c.x + ex.x * hiX, h1 = c.y + ex.y * hiX;
+        const float bx = ey.x * loY, by = ey.y * loY, tx = ey.x * hiY, ty = ey.y * hiY;
         const PackedColor color = k.color;
-        const Vec2 lo = sprite->boundsMin, hi = sprite->boundsMax;
-        auto at = [&](float x, float y, float u, float v) {
-            return DrawVertex{c.x + ex.x * x + ey.x * y, c.y + ex.y * x + ey.y * y, color, u, v};
-        };
-        const DrawVertex quad[4] = {at(lo.x, lo.y, cell.u0, cell.v1), at(hi.x, lo.y, cell.u1, cell.v1),
-                                    at(hi.x, hi.y, cell.u1, cell.v0), at(lo.x, hi.y, cell.u0, cell.v0)};
-        list.AddQuad(quad);
+        DrawVertex* corner = out + 4 * written++;
+        corner[0] = {l0 + bx, l1 + by, color, u0, v1};
+        corner[1] = {h0 + bx, h1 + by, color, u1, v1};
+        corner[2] = {h0 + tx, h1 + ty, color, u1, v0};
+        corner[3] = {l0 + tx, l1 + ty, color, u0, v0};
     }
+    if (out) list.EndQuads(written);
 }
 
 void Renderer::DrawParticles(World& world, const SpriteLibrary* library, const View& view, DrawList& list) {

@@ -510,6 +510,35 @@ TEST(DrawList, MergesShapesWithTheSameKeyAndReusesItsStorage) {
     EXPECT_EQ(list.commands()[0].kind, DrawCommand::Kind::Text);
 }
 
+TEST(DrawList, QuadRunsKeepOnlyWhatWasWrittenAndCopyWithTheList) {
+    DrawList list;
+    list.AddRect(0, {0, 0, 10, 10}, 0xFFFFFFFFu);
+    list.BeginShape(1, 7, {}, true);
+    DrawVertex* out = list.BeginQuads(100);
+    for (int q = 0; q < 3; ++q)
+        for (int c = 0; c < 4; ++c) out[q * 4 + c] = {float(q), float(c), 0xFF00FF00u, 0.5f, 0.25f};
+    list.EndQuads(3);
+    list.AddRect(2, {0, 0, 5, 5}, 0xFF0000FFu);
+    ASSERT_EQ(list.batchCount(), 3u);
+    EXPECT_EQ(list.vertices().size(), 4u + 12u + 4u) << "room asked for but not written is not kept";
+    const DrawCommand& run = list.commands()[1];
+    EXPECT_EQ(run.firstIndex, 6u);
+    EXPECT_EQ(run.indexCount, 18u);
+    const uint32_t second[6] = {8, 9, 10, 8, 10, 11};  // the run's second quad, after the rect's 4 vertices
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(list.indices()[run.firstIndex + 6 + uint32_t(i)], second[i]);
+    EXPECT_EQ(list.vertices()[list.indices()[list.commands()[2].firstIndex]].color, 0xFF0000FFu);
+
+    // Backends keep the last frame by copy or swap.
+    DrawList copy = list;
+    DrawList moved = std::move(copy);
+    ASSERT_EQ(moved.vertices().size(), list.vertices().size());
+    EXPECT_EQ(moved.vertices()[9].y, 1.0f);
+    EXPECT_EQ(moved.indices()[moved.indices().size() - 1], list.indices().back());
+    list.Clear();
+    EXPECT_TRUE(list.vertices().empty());
+    EXPECT_EQ(moved.vertices()[9].u, 0.5f) << "the copy owns its own storage";
+}
+
 TEST(DrawList, PacksColoursStraightWithRounding) {
     EXPECT_EQ(PackColor({1, 0, 0, 1}), 0xFF0000FFu);
     EXPECT_EQ(PackColor({0, 0.5f, 2, -1}), 0x00FF8000u) << "clamped, rounded";
