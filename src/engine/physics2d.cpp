@@ -231,7 +231,11 @@ void Physics2D::ReadColliders() {
     DenseShape* dense = dense_.data();
     Shape2D* shapes = shapes_.data();
     uint8_t* groups = group_.data();
+    // Pooled bullets come and go, so registration order wanders over the
+    // store: ask for the entries a little ahead.
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&store.at(dense[i + kAhead].slot));
         DenseShape& x = dense[i];
         const uint32_t slot = x.slot;
         const TransformData& d = store.at(slot);
@@ -425,12 +429,14 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
     };
     // Items come in runs of one group (a bullet batch registers together),
     // and a run tests the same targets throughout.
-    for (size_t i = 0, next; i < n; i = next) {
+    for (size_t i = 0; i < n;) {
         const uint8_t g = groups[i];
-        next = i + 1;
-        while (next < n && groups[next] == g) ++next;
         const Range r = direct_[g];
-        if (r.begin == r.end) continue;
+        if (r.begin == r.end) {
+            while (++i < n && groups[i] == g) {
+            }
+            continue;
+        }
 #if defined(__SSE2__)
         if (r.end - r.begin == 1) {
             // One target, the ship: the four sides of the bounds test in one
@@ -438,20 +444,20 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             const uint32_t item = targetItem_[r.begin];
             const __m128 target = _mm_setr_ps(maxX[r.begin], maxY[r.begin], -minX[r.begin], -minY[r.begin]);
             const __m128 sign = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
-            for (size_t k = i; k < next; ++k) {
-                const Shape2D& q = broad[k];
+            for (; i < n && groups[i] == g; ++i) {
+                const Shape2D& q = broad[i];
                 const __m128 centre = _mm_setr_ps(q.cx, q.cy, q.cx, q.cy);
                 const __m128 half = _mm_setr_ps(q.hx, q.hy, q.hx, q.hy);
                 const __m128 lo = _mm_sub_ps(centre, half), hi = _mm_add_ps(centre, half);
                 // (minX, minY, -maxX, -maxY)
                 const __m128 sides = _mm_xor_ps(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(1, 0, 1, 0)), sign);
-                if (_mm_movemask_ps(_mm_cmple_ps(sides, target)) == 0xF) meet(uint32_t(k), item);
+                if (_mm_movemask_ps(_mm_cmple_ps(sides, target)) == 0xF) meet(uint32_t(i), item);
             }
             continue;
         }
 #endif
-        for (size_t k = i; k < next; ++k) {
-            const Shape2D& q = broad[k];
+        for (; i < n && groups[i] == g; ++i) {
+            const Shape2D& q = broad[i];
             const float x0 = q.minX(), x1 = q.maxX(), y0 = q.minY(), y1 = q.maxY();
             // The bounds test of a block of targets at once, one bit per
             // target; most items meet none. The same comparisons as
@@ -473,7 +479,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                 while (bits != 0) {
                     const uint32_t item = targetItem_[t + uint32_t(__builtin_ctz(bits))];
                     bits &= bits - 1;
-                    meet(uint32_t(k), item);
+                    meet(uint32_t(i), item);
                 }
             }
         }
