@@ -2,12 +2,11 @@
 // Fans: lines of _WayNum bullets _BetweenAngle apart about _CenterAngle, all
 // of a line in one frame, lines _NextLineDelay pattern seconds apart, until
 // _BulletNum bullets in all have left.
-#include "bullets/qev_base_shot.h"
-#include "engine/routine.h"
+#include "bullets/shots/qev_line_shot.h"
 
 namespace game {
 
-class QevNwayShot : public QevBaseShot {
+class QevNwayShot : public QevLineShot<QevNwayShot> {
 public:
     static constexpr const char* kTypeName = "QevNwayShot";
 
@@ -18,11 +17,12 @@ public:
 
     static void Describe(engine::Schema& s);
 
-    void Shot() override;
-    // The whole shot; its first line leaves inside the call that starts it.
-    engine::Routine ShotRoutine();
     // The angle of way `way` of a line, as the settings stand now.
     float WayAngle(int32_t way) const;
+
+    struct Line : FanLines {
+        static Launch Bullet(const QevNwayShot& s, int32_t way, int32_t) { return {s.BulletSpeed, s.WayAngle(way)}; }
+    };
 };
 
 }  // namespace game

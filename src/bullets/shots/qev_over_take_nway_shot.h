@@ -1,12 +1,11 @@
 #pragma once
 // Fans that overtake each other: line n flies _DiffSpeed x n faster than the
 // first and is turned n x _ShiftAngle, lines _NextLineDelay apart.
-#include "bullets/qev_base_shot.h"
-#include "engine/routine.h"
+#include "bullets/shots/qev_line_shot.h"
 
 namespace game {
 
-class QevOverTakeNwayShot : public QevBaseShot {
+class QevOverTakeNwayShot : public QevLineShot<QevOverTakeNwayShot> {
 public:
     static constexpr const char* kTypeName = "QevOverTakeNwayShot";
 
@@ -19,8 +18,16 @@ public:
 
     static void Describe(engine::Schema& s);
 
-    void Shot() override;
-    engine::Routine ShotRoutine();
+    // Each further line flies faster and is turned further than the last.
+    struct Line : FanLines {
+        float speed = 0;
+        float shift = 0;
+        void Begin(const QevOverTakeNwayShot& s) { speed = s.BulletSpeed; }
+        void StartLine(const QevOverTakeNwayShot& s);
+        Launch Bullet(const QevOverTakeNwayShot& s, int32_t way, int32_t) const {
+            return {speed, QevUtil::FanAngle(way, s.WayNum, s.CenterAngle, s.BetweenAngle) + shift};
+        }
+    };
 };
 
 }  // namespace game

@@ -2,28 +2,28 @@
 // Random sprays along several evenly spaced spiral arms: a volley puts one
 // randomly drawn bullet on every arm, a random pause separates volleys, and
 // all arms turn _ShiftAngle from one volley to the next.
-#include "bullets/qev_base_shot.h"
-#include "engine/routine.h"
+#include "bullets/shots/qev_random_spiral_spray.h"
 
 namespace game {
 
-class QevRandomSpiralMultiShot : public QevBaseShot {
+class QevRandomSpiralMultiShot : public QevRandomSpiralSpray<QevRandomSpiralMultiShot> {
 public:
     static constexpr const char* kTypeName = "QevRandomSpiralMultiShot";
 
     int32_t SpiralWayNum = 4;
-    float StartAngle = 180.0f;
-    float ShiftAngle = 5.0f;
-    float RandomRangeSize = 30.0f;
-    float RandomSpeedMin = 1.0f;
-    float RandomSpeedMax = 3.0f;
-    float RandomDelayMin = 0.01f;
-    float RandomDelayMax = 0.1f;
 
     static void Describe(engine::Schema& s);
 
-    void Shot() override;
-    engine::Routine ShotRoutine();
+    // A line is a volley, one bullet on each arm.
+    struct Line : SprayLines {
+        static constexpr const char* kNotSet =
+            "Cannot shot because BulletNum or RandomSpeedMin or RandomSpeedMax or SpiralWayNum is not set.";
+        static bool Ready(const QevRandomSpiralMultiShot& s) { return SprayLines::Ready(s) && s.SpiralWayNum >= 1; }
+        static int32_t Ways(const QevRandomSpiralMultiShot& s) { return s.SpiralWayNum; }
+        float armStep = 0;
+        void Begin(const QevRandomSpiralMultiShot& s) { armStep = 360.0f / float(s.SpiralWayNum); }
+        Launch Bullet(const QevRandomSpiralMultiShot& s, int32_t arm, int32_t index) const;
+    };
 };
 
 }  // namespace game

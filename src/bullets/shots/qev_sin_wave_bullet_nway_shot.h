@@ -1,12 +1,11 @@
 #pragma once
 // Fans of bullets that snake as they fly: every bullet is launched in wave
 // mode, its heading swinging _WaveRangeSize wide about its launch angle.
-#include "bullets/qev_base_shot.h"
-#include "engine/routine.h"
+#include "bullets/shots/qev_line_shot.h"
 
 namespace game {
 
-class QevSinWaveBulletNwayShot : public QevBaseShot {
+class QevSinWaveBulletNwayShot : public QevLineShot<QevSinWaveBulletNwayShot> {
 public:
     static constexpr const char* kTypeName = "QevSinWaveBulletNwayShot";
 
@@ -19,8 +18,13 @@ public:
 
     static void Describe(engine::Schema& s);
 
-    void Shot() override;
-    engine::Routine ShotRoutine();
+    // Launched in wave mode: the bullets snake about their fan angle.
+    struct Line : FanLines {
+        static Launch Bullet(const QevSinWaveBulletNwayShot& s, int32_t way, int32_t) {
+            return {s.BulletSpeed, QevUtil::FanAngle(way, s.WayNum, s.CenterAngle, s.BetweenAngle), true, s.WaveSpeed,
+                    s.WaveRangeSize};
+        }
+    };
 };
 
 }  // namespace game

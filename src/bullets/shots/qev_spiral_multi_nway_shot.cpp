@@ -1,9 +1,5 @@
 #include "bullets/shots/qev_spiral_multi_nway_shot.h"
 
-#include "bullets/qev_bullet.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-
 namespace game {
 
 void QevSpiralMultiNwayShot::Describe(engine::Schema& s) {
@@ -16,39 +12,20 @@ void QevSpiralMultiNwayShot::Describe(engine::Schema& s) {
         .Field("_NextLineDelay", &QevSpiralMultiNwayShot::NextLineDelay);
 }
 
-void QevSpiralMultiNwayShot::Shot() { StartRoutine(ShotRoutine()); }
+bool QevSpiralMultiNwayShot::Line::PauseBeforeLine(const QevSpiralMultiNwayShot& s, float& seconds) {
+    ++arm;
+    if (arm < s.SpiralWayNum) return false;
+    arm = 0;
+    return FanLines::PauseBeforeLine(s, seconds);
+}
 
-engine::Routine QevSpiralMultiNwayShot::ShotRoutine() {
-    if (BulletNum < 1 || BulletSpeed <= 0 || WayNum < 1 || SpiralWayNum < 1) {
-        engine::Log::Warning("Cannot shot because BulletNum or BulletSpeed or WayNum or SpiralWayNum is not set.");
-        co_return;
-    }
-    if (shooting_) co_return;
-    shooting_ = true;
-    const float armStep = 360.0f / float(SpiralWayNum);
-    int32_t way = 0;
-    int32_t arm = 0;
-    for (int32_t i = 0; i < BulletNum; ++i) {
-        if (way >= WayNum) {
-            way = 0;
-            ++arm;
-            if (arm >= SpiralWayNum) {
-                arm = 0;
-                if (NextLineDelay > 0) co_await StartRoutine(QevUtil::WaitPatternSeconds(NextLineDelay));
-            }
-        }
-        QevBullet* bullet = TakeBullet(transform().position(), transform().rotation(), false);
-        if (!bullet) break;
-        // The shift counts fans over the whole shot, so neighbouring arms of
-        // one volley differ by the spacing plus one shift.
-        const int32_t fan = i / (WayNum < 1 ? 1 : WayNum);
-        const float centre = StartAngle + armStep * float(arm) + ShiftAngle * float(fan);
-        FireBullet(bullet, BulletSpeed, QevUtil::FanAngle(way, WayNum, centre, BetweenAngle), false, {}, 0, false, 0,
-                   0);
-        ScheduleAutoRelease(&bullet->gameObject());
-        ++way;
-    }
-    FinishShot();
+QevSpiralMultiNwayShot::Launch QevSpiralMultiNwayShot::Line::Bullet(const QevSpiralMultiNwayShot& s, int32_t way,
+                                                                    int32_t index) const {
+    // The shift counts fans over the whole shot, so neighbouring arms of one
+    // volley differ by the spacing plus one shift.
+    const int32_t fan = index / (s.WayNum < 1 ? 1 : s.WayNum);
+    const float centre = s.StartAngle + armStep * float(arm) + s.ShiftAngle * float(fan);
+    return {s.BulletSpeed, QevUtil::FanAngle(way, s.WayNum, centre, s.BetweenAngle)};
 }
 
 }  // namespace game

@@ -1,9 +1,5 @@
 #include "bullets/shots/qev_spiral_multi_shot.h"
 
-#include "bullets/qev_bullet.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-
 namespace game {
 
 void QevSpiralMultiShot::Describe(engine::Schema& s) {
@@ -14,34 +10,11 @@ void QevSpiralMultiShot::Describe(engine::Schema& s) {
         .Field("_BetweenDelay", &QevSpiralMultiShot::BetweenDelay);
 }
 
-void QevSpiralMultiShot::Shot() { StartRoutine(ShotRoutine()); }
-
-engine::Routine QevSpiralMultiShot::ShotRoutine() {
-    if (BulletNum < 1 || BulletSpeed <= 0 || SpiralWayNum < 1) {
-        engine::Log::Warning("Cannot shot because BulletNum or BulletSpeed or SpiralWayNum is not set.");
-        co_return;
-    }
-    if (shooting_) co_return;
-    shooting_ = true;
-    // The spacing is fixed for the run; a later change of the arm count only
-    // changes where volleys break and how far the shift has come.
-    const float armStep = 360.0f / float(SpiralWayNum);
-    int32_t arm = 0;
-    for (int32_t i = 0; i < BulletNum; ++i) {
-        if (arm >= SpiralWayNum) {
-            arm = 0;
-            if (BetweenDelay > 0) co_await StartRoutine(QevUtil::WaitPatternSeconds(BetweenDelay));
-        }
-        // The arm count is read again after a wait, so guard the division.
-        const int32_t arms = SpiralWayNum < 1 ? 1 : SpiralWayNum;
-        QevBullet* bullet = TakeBullet(transform().position(), transform().rotation(), false);
-        if (!bullet) break;
-        const float angle = StartAngle + armStep * float(arm) + ShiftAngle * float(i / arms);
-        FireBullet(bullet, BulletSpeed, angle, false, {}, 0, false, 0, 0);
-        ScheduleAutoRelease(&bullet->gameObject());
-        ++arm;
-    }
-    FinishShot();
+QevSpiralMultiShot::Launch QevSpiralMultiShot::Line::Bullet(const QevSpiralMultiShot& s, int32_t arm,
+                                                            int32_t index) const {
+    // The arm count is read again after a wait, so guard the division.
+    const int32_t arms = s.SpiralWayNum < 1 ? 1 : s.SpiralWayNum;
+    return {s.BulletSpeed, s.StartAngle + armStep * float(arm) + s.ShiftAngle * float(index / arms)};
 }
 
 }  // namespace game

@@ -1,12 +1,11 @@
 #pragma once
 // Fans that turn: lines of _WayNum bullets _BetweenAngle apart, line n about
 // _StartAngle + n x _ShiftAngle, lines _NextLineDelay pattern seconds apart.
-#include "bullets/qev_base_shot.h"
-#include "engine/routine.h"
+#include "bullets/shots/qev_line_shot.h"
 
 namespace game {
 
-class QevSpiralNwayShot : public QevBaseShot {
+class QevSpiralNwayShot : public QevLineShot<QevSpiralNwayShot> {
 public:
     static constexpr const char* kTypeName = "QevSpiralNwayShot";
 
@@ -18,8 +17,9 @@ public:
 
     static void Describe(engine::Schema& s);
 
-    void Shot() override;
-    engine::Routine ShotRoutine();
+    struct Line : FanLines {
+        static Launch Bullet(const QevSpiralNwayShot& s, int32_t way, int32_t index);
+    };
 };
 
 }  // namespace game

@@ -2,12 +2,11 @@
 // Several fans at once, each line _DiffSpeed slower than the one before, so
 // the lines that leave together draw apart in flight. The whole shot leaves
 // in the call.
-#include "bullets/qev_base_shot.h"
-#include "engine/routine.h"
+#include "bullets/shots/qev_line_shot.h"
 
 namespace game {
 
-class QevSpreadNwayShot : public QevBaseShot {
+class QevSpreadNwayShot : public QevLineShot<QevSpreadNwayShot> {
 public:
     static constexpr const char* kTypeName = "QevSpreadNwayShot";
 
@@ -18,9 +17,15 @@ public:
 
     static void Describe(engine::Schema& s);
 
-    void Shot() override;
-    // Fires everything in its first step and never waits.
-    engine::Routine ShotRoutine();
+    // The lines do not wait for each other; each leaves slower than the last.
+    struct Line : FanLines {
+        float speed = 0;
+        void Begin(const QevSpreadNwayShot& s) { speed = s.BulletSpeed; }
+        bool PauseBeforeLine(const QevSpreadNwayShot& s, float& seconds);
+        Launch Bullet(const QevSpreadNwayShot& s, int32_t way, int32_t) const {
+            return {speed, QevUtil::FanAngle(way, s.WayNum, s.CenterAngle, s.BetweenAngle)};
+        }
+    };
 };
 
 }  // namespace game

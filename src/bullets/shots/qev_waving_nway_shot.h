@@ -2,12 +2,11 @@
 // Fans whose centre swings to and fro: lines of _WayNum bullets about a wave
 // centre that moves sinusoidally about _WaveCenterAngle, driven by the
 // pattern timer's frame count, so successive lines sweep side to side.
-#include "bullets/qev_base_shot.h"
-#include "engine/routine.h"
+#include "bullets/shots/qev_line_shot.h"
 
 namespace game {
 
-class QevWavingNwayShot : public QevBaseShot {
+class QevWavingNwayShot : public QevLineShot<QevWavingNwayShot> {
 public:
     static constexpr const char* kTypeName = "QevWavingNwayShot";
 
@@ -20,10 +19,12 @@ public:
 
     static void Describe(engine::Schema& s);
 
-    void Shot() override;
-    engine::Routine ShotRoutine();
     // Where the wave stands at this frame count, as the settings stand now.
     float WaveCentre(float frameCount) const;
+
+    struct Line : FanLines {
+        static Launch Bullet(const QevWavingNwayShot& s, int32_t way, int32_t index);
+    };
 };
 
 }  // namespace game
