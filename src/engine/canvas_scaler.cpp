@@ -1,7 +1,5 @@
 #include "engine/canvas_scaler.h"
 
-#include <cmath>
-
 #include "engine/schema.h"
 
 namespace engine {
@@ -20,7 +18,7 @@ float CanvasScaler::ScaleFactorFor(float viewWidth, float viewHeight) const {
     // The ends are exact ratios; only a blend goes through logarithms.
     if (m == 0) return wide;
     if (m == 1) return tall;
-    return std::exp2(Lerp(std::log2(wide), std::log2(tall), m));
+    return Exp2(Lerp(Log2(wide), Log2(tall), m));
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/ease.h"
 
-#include <cmath>
-
 #include "engine/math.h"
 
 namespace engine {
@@ -49,7 +47,7 @@ float ApplyEase(Ease ease, float t) {
         }
         case Ease::OutElastic: {
             constexpr float s = kElasticPeriod / 4;
-            return std::pow(2.0f, -10 * t) * Sin((t - s) * (2 * kPi) / kElasticPeriod) + 1;
+            return Exp2(-10 * t) * Sin((t - s) * (2 * kPi) / kElasticPeriod) + 1;
         }
     }
     return t;

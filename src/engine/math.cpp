@@ -160,6 +160,65 @@ Vec3 Quat::EulerAngles() const {
     return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
 }
 
+// --- powers and logarithms of two ---------------------------------------------
+
+namespace {
+
+constexpr double kLn2 = 0.6931471805599453;     // ln 2, rounded to double
+constexpr double kInvLn2 = 1.4426950408889634;  // 1 / ln 2, rounded to double
+constexpr double kSqrtHalf = 0.7071067811865476;
+
+// 2^k for a whole k well inside double's normal range.
+double Pow2(int k) { return std::bit_cast<double>(uint64_t(int64_t(k) + 1023) << 52); }
+
+// e^y for |y| <= ln2 / 2 by its Taylor series, nested as
+// 1 + y (1 + y/2 (1 + y/3 (...))): the first term left out, y^18 / 18!, is
+// below 2e-24 of the result.
+double ExpSmall(double y) {
+    double sum = 1.0;
+    for (int n = 17; n >= 1; --n) sum = 1.0 + y * sum / n;
+    return sum;
+}
+
+}  // namespace
+
+float Exp2(float x) {
+    if (x != x) return x;
+    // Past these ends the float result is infinity or 0 whatever the fraction.
+    double d = x < -200.0f ? -200.0 : (x > 200.0f ? 200.0 : double(x));
+    double k = (d + kRoundMagic) - kRoundMagic;
+    // x - k is exact (both are near each other and x has 24 bits), in [-1/2, 1/2].
+    double r = d - k;
+    // 2^k is exact in double and the product with it is exact, so the one
+    // rounding is to float, subnormal or not.
+    return float(ExpSmall(r * kLn2) * Pow2(int(k)));
+}
+
+float Log2(float x) {
+    if (x != x) return x;
+    if (x < 0) return std::numeric_limits<float>::quiet_NaN();
+    if (x == 0) return -std::numeric_limits<float>::infinity();
+    if (x == std::numeric_limits<float>::infinity()) return x;
+    // x = m * 2^e with m in [sqrt(1/2), sqrt(2)), exactly: every float,
+    // subnormals too, is a normal double.
+    uint64_t bits = std::bit_cast<uint64_t>(double(x));
+    int e = int((bits >> 52) & 0x7FF) - 1023;
+    double m = std::bit_cast<double>((bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1023) << 52));
+    if (m > 1.0 / kSqrtHalf) {
+        m *= 0.5;
+        ++e;
+    }
+    // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172: the first term left
+    // out, 2 s^25 / 25, is below 1e-20 of the result.
+    double s = (m - 1.0) / (m + 1.0);
+    double s2 = s * s;
+    double sum = 1.0 / 23;
+    for (int n = 21; n >= 1; n -= 2) sum = 1.0 / n + s2 * sum;
+    double lnm = 2.0 * (s * sum);
+    // An exact power of two has m = 1 and s = 0, and comes out as e exactly.
+    return float(double(e) + lnm * kInvLn2);
+}
+
 float WrapDegrees(float deg) {
     float r = std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;

@@ -120,6 +120,16 @@ float Atan2(float y, float x);
 // NaN outside [-1, 1].
 float Asin(float x);
 
+// Powers and logarithms of two, of our own for the same reason and built the
+// same way: in double with +, -, *, / only, rounded once to float, off by
+// under 0.51 of a unit in the last place against long double over every
+// finite float (math_test.cpp). Whole powers come out exact: Exp2(-10) is
+// 1/1024 and Log2(8) is 3. Exp2 overflows to infinity from 128 up and
+// underflows through the subnormals to 0 below -150; Exp2(-inf) is 0.
+// Log2(0) is -infinity, Log2 of a negative number NaN; NaN in gives NaN out.
+float Exp2(float x);
+float Log2(float x);
+
 // Maps an angle in degrees to [0, 360).
 float WrapDegrees(float deg);
 float Clamp(float v, float lo, float hi);

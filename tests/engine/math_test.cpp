@@ -17,6 +17,8 @@ namespace {
 using engine::Asin;
 using engine::Atan2;
 using engine::Cos;
+using engine::Exp2;
+using engine::Log2;
 using engine::Sin;
 
 // How far `got` is from `want`, in units of the last place of the float
@@ -134,6 +136,61 @@ TEST(EngineMath, SpecialValuesFollowTheUsualRules) {
     EXPECT_EQ(Asin(-1.0f), -half);
     EXPECT_TRUE(std::isnan(Asin(1.0000001f)));
     EXPECT_TRUE(std::isnan(Asin(nan)));
+}
+
+// --- powers and logarithms of two ---
+
+TEST(EngineMath, Exp2AndLog2AreWithinOneUlpOfLongDoubleOverEveryFiniteFloat) {
+    ErrorStats exp2, log2;
+    // Exp2 from where it underflows to 0 to where it overflows, subnormal
+    // results included; then the tweens' and the canvas' ranges densely.
+    std::vector<float> xs = Sweep(160.0f);
+    for (int i = -1000000; i <= 1000000; ++i) xs.push_back(float(i) * 1e-5f);
+    for (float x : xs) {
+        if (x >= 128.0f) continue;  // infinity, checked below
+        exp2.Add(x, Exp2(x), std::exp2((long double)x));
+    }
+    // Log2 of every finite positive float region, subnormals too, and densely
+    // about 1, where the result is small and its last place finest.
+    std::vector<float> ys;
+    for (float y : Sweep(std::numeric_limits<float>::max()))
+        if (y > 0) ys.push_back(y);
+    for (int i = -1000000; i <= 1000000; ++i) ys.push_back(1.0f + float(i) * 1e-7f);
+    for (int i = 1; i <= 1000000; ++i) ys.push_back(float(i) * 1e-3f);
+    for (float y : ys) log2.Add(y, Log2(y), std::log2((long double)y));
+    EXPECT_LT(exp2.worst, 0.51) << "at " << exp2.worstAt;
+    EXPECT_LT(log2.worst, 0.51) << "at " << log2.worstAt;
+    EXPECT_GT(double(exp2.nearest), 0.9999 * double(exp2.samples));
+    EXPECT_GT(double(log2.nearest), 0.9999 * double(log2.samples));
+}
+
+TEST(EngineMath, WholePowersOfTwoAreExactAndTheEndsFollowTheUsualRules) {
+    for (int k = -149; k <= 127; ++k) {
+        const float p = std::ldexp(1.0f, k);
+        EXPECT_EQ(Exp2(float(k)), p) << k;
+        EXPECT_EQ(Log2(p), float(k)) << k;
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Exp2(0.0f), 1.0f);
+    EXPECT_EQ(Exp2(-0.0f), 1.0f);
+    EXPECT_EQ(Exp2(128.0f), inf);
+    EXPECT_EQ(Exp2(inf), inf);
+    EXPECT_EQ(Exp2(-150.0f), 0.0f);  // exactly half the smallest subnormal: to even
+    EXPECT_EQ(Exp2(-149.5f), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(Exp2(-inf), 0.0f);
+    EXPECT_TRUE(std::isnan(Exp2(nan)));
+    EXPECT_EQ(Log2(1.0f), 0.0f);
+    EXPECT_FALSE(std::signbit(Log2(1.0f)));
+    EXPECT_EQ(Log2(0.0f), -inf);
+    EXPECT_EQ(Log2(-0.0f), -inf);
+    EXPECT_EQ(Log2(inf), inf);
+    EXPECT_TRUE(std::isnan(Log2(-1.0f)));
+    EXPECT_TRUE(std::isnan(Log2(-inf)));
+    EXPECT_TRUE(std::isnan(Log2(nan)));
+    // Log2 then Exp2 of a whole power gives it back, so a canvas blend of two
+    // equal ratios of that kind keeps the ratio.
+    EXPECT_EQ(Exp2(Log2(0.25f)), 0.25f);
 }
 
 }  // namespace
