@@ -1,11 +1,10 @@
 #include "enemies/enemy_space.h"
 
-#include <cmath>
-
 #include "enemies/enemy_manager.h"
 #include "enemies/item.h"
 #include "enemies/play_field.h"
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/rigidbody2d.h"
 #include "engine/schema.h"
@@ -119,7 +118,7 @@ void EnemySpace::FireAtPlayer() {
     engine::GameObject* ship = PlayField::Ship();
     const engine::Vec3 p = ship ? ship->transform().position() : engine::Vec3{};
     obj.transform().SetPosition(s);
-    const float angle = std::atan2(s.y - p.y, s.x - p.x) * kDegreesPerRadian - 90.0f;
+    const float angle = engine::Atan2(s.y - p.y, s.x - p.x) * kDegreesPerRadian - 90.0f;
     obj.transform().SetRotation(engine::Quat::Euler(0, 0, angle));
     // Toward the ship as seen from the world's origin, far past the screen.
     const float len = p.Magnitude();

@@ -28,7 +28,7 @@ void Lines::Describe(engine::Schema& s) {
 }
 
 engine::Vec3 Lines::GetAngle(engine::Vec2 from, engine::Vec2 to) {
-    return {0, 0, std::atan2(to.y - from.y, to.x - from.x) * 57.29578f - 90.0f};
+    return {0, 0, engine::Atan2(to.y - from.y, to.x - from.x) * 57.29578f - 90.0f};
 }
 
 int32_t Lines::StoredMax(int32_t fallback) const {
