@@ -166,18 +166,24 @@ namespace {
 // and children of plain roots (a bullet under its pool) without walking the
 // parent chain; anything deeper the general way. Each path gives exactly
 // what Transform::position()/rotation()/lossyScale() give.
-struct WorldPose {
-    Vec3 position;
+// What drawing needs of an entry's world pose: position and scale in x and
+// y, and the rotation.
+struct FlatPose {
+    float px, py, sx, sy;
     Quat rotation;
-    Vec3 scale;
 };
-inline WorldPose PoseOf(const TransformStore& store, uint32_t slot) {
+// A child's pose: under a plain root (a bullet under its pool) without
+// walking the chain, deeper the general way. Each path gives exactly what
+// Transform::position()/rotation()/lossyScale() give. Out of the loop: roots,
+// most sprites, are read in place there.
+[[gnu::noinline]] FlatPose ChildPose(const TransformStore& store, uint32_t slot) {
     const TransformData& d = store.at(slot);
-    if (d.parent == TransformData::kNoParent) return {d.localPosition, store.LocalRotation(slot), d.localScale};
-    if (store.IsPlainRoot(d.parent))
-        return {store.at(d.parent).localPosition + d.localPosition, store.LocalRotation(slot).Normalized(),
-                d.localScale};
-    return {store.Position(slot), store.Rotation(slot), store.LossyScale(slot)};
+    if (store.IsPlainRoot(d.parent)) {
+        const Vec3 p = store.at(d.parent).localPosition + d.localPosition;
+        return {p.x, p.y, d.localScale.x, d.localScale.y, store.LocalRotation(slot).Normalized()};
+    }
+    const Vec3 p = store.Position(slot), s = store.LossyScale(slot);
+    return {p.x, p.y, s.x, s.y, store.Rotation(slot)};
 }
 }  // namespace
 
@@ -217,7 +223,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
     // null while none is open.
     DrawVertex* out = nullptr;
     size_t written = 0;
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 32;
     for (size_t i = 0; i < count; ++i) {
         const SpriteRegistry::Entry& k = entry[i];
         if (k.sprite != runSprite || k.order != runOrder || !sprite) {
@@ -239,13 +245,17 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
             __builtin_prefetch(&store.at(ahead));
             __builtin_prefetch(&store.LocalRotation(ahead));
         }
-        const WorldPose pose = PoseOf(store, k.slot);
-        const float px = pose.position.x, py = pose.position.y;
+        const TransformData& d = store.at(k.slot);
+        const FlatPose pose = d.parent == TransformData::kNoParent
+                                  ? FlatPose{d.localPosition.x, d.localPosition.y, d.localScale.x, d.localScale.y,
+                                             store.LocalRotation(k.slot)}
+                                  : ChildPose(store, k.slot);
+        const float px = pose.px, py = pose.py;
         // The sprite's axes after rotation (the first two columns of its
         // matrix, x and y only), projected flat: a turn about Y narrows it
         // the way an orthographic camera sees it.
         const Quat q = pose.rotation;
-        const float fx = k.flipX() ? -pose.scale.x : pose.scale.x, fy = k.flipY() ? -pose.scale.y : pose.scale.y;
+        const float fx = k.flipX() ? -pose.sx : pose.sx, fy = k.flipY() ? -pose.sy : pose.sy;
         const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, wz = q.w * q.z;
         const float axX = fx * (1 - 2 * (yy + zz)), axY = fx * (2 * (xy + wz));
         const float ayX = fy * (2 * (xy - wz)), ayY = fy * (1 - 2 * (xx + zz));
