@@ -45,7 +45,7 @@ inline uint32_t Frame32(engine::World& world) { return uint32_t(world.time().fra
 // The direction of a facing turned about z alone, from the sin and cos of its
 // half angle: the rotation's up axis, (-sin a, cos a).
 inline float PlainAcross(float s, float w) { return (-s * 2.0f) * w; }
-inline float PlainAlong(float s, float w) { return 1.0f + s * (-s * 2.0f); }
+inline float PlainAlong(float s) { return 1.0f + s * (-s * 2.0f); }
 
 // A facing turned about one axis only: the rotation and the direction it moves
 // along. Shared by SetFacing and the vector pass, so both give the very same bits.
@@ -57,7 +57,7 @@ inline void PlainTurn(float angle, bool ground, Quat& q, Vec3& direction) {
         direction = Vec3{(s * 2.0f) * w, 0, 1.0f + -(s * (s * 2.0f))};  // the forward axis
     } else {
         q = Quat{0, 0, s, w};
-        direction = Vec3{PlainAcross(s, w), PlainAlong(s, w), 0};
+        direction = Vec3{PlainAcross(s, w), PlainAlong(s), 0};
     }
 }
 
@@ -107,7 +107,7 @@ void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict st
         const bool turns = moves & turning;
         facing[i] = Pick(turns, f, next);
         directionX[i] = Pick(turns, dx, PlainAcross(s, w));
-        directionY[i] = Pick(turns, dy, PlainAlong(s, w));
+        directionY[i] = Pick(turns, dy, PlainAlong(s));
         turnSin[i] = s;
         turnCos[i] = w;
         const float v = v0 + accelerationSpeed[i] * dt;
