@@ -24,7 +24,12 @@ Vec3 TransformStore::InverseTransformPoint(uint32_t slot, Vec3 world) const {
 
 Vec3 TransformStore::Position(uint32_t slot) const {
     const TransformData& d = data_[slot];
-    return d.parent == TransformData::kNoParent ? d.localPosition : TransformPoint(d.parent, d.localPosition);
+    if (d.parent == TransformData::kNoParent) return d.localPosition;
+    // Under a plain root (every pooled bullet's holder) the world position is
+    // the local one moved; the general path would give the same value, at
+    // most with the other sign on a zero.
+    if (IsPlainRoot(d.parent)) return d.localPosition + data_[d.parent].localPosition;
+    return TransformPoint(d.parent, d.localPosition);
 }
 
 void TransformStore::SetPosition(uint32_t slot, Vec3 p) {
