@@ -133,7 +133,11 @@ Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
 }
 
 Quat Quat::Normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    const float n = x * x + y * y + z * z + w * w;
+    // Already unit to the last bit: the root is 1 and each division by it
+    // gives the same bits back, so skip them (most stored rotations are).
+    if (n == 1.0f) return *this;
+    float m = std::sqrt(n);
     if (m < 1e-12f) return Identity();
     return {x / m, y / m, z / m, w / m};
 }
