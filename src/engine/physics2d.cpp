@@ -326,31 +326,40 @@ struct Partners {
 };
 }  // namespace
 
+template <class Visit>
+void Physics2D::ForEachWalkingPair(Visit visit) const {
+    for (size_t a = 0; a < size_t(kLayerCount); ++a) {
+        const uint32_t na = Count(a);
+        if (na == 0) continue;
+        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
+            if (b == a || !((matrix_[a] >> b) & 1u)) continue;
+            const uint32_t nb = Count(b);
+            if (nb == 0 || nb > na || (nb == na && b > a)) continue;
+            visit(a, na, b, nb);
+        }
+    }
+}
+
 void Physics2D::FindDirectPairs(const Shape2D* broad) {
     // Which layers' members are wanted: all of them, or the loud ones only.
     uint32_t wantAll = 0, wantLoud = 0;
     std::array<uint32_t, kLayerCount> loudTargets{}, quietTargets{}, selfDirect{};
     bool any = false;
+    ForEachWalkingPair([&](size_t a, uint32_t na, size_t b, uint32_t nb) {
+        if (loudCount_[a] > 0 && nb <= kFewTargets) {
+            loudTargets[a] |= 1u << b;
+            wantAll |= 1u << b;
+            any = true;
+        }
+        if (loudCount_[a] < na && loudCount_[b] > 0 && loudCount_[b] <= kFewTargets) {
+            quietTargets[a] |= 1u << b;
+            wantLoud |= 1u << b;
+            any = true;
+        }
+    });
     for (size_t a = 0; a < size_t(kLayerCount); ++a) {
         const uint32_t na = Count(a);
-        if (na == 0) continue;
-        const bool hasLoud = loudCount_[a] > 0, hasQuiet = loudCount_[a] < na;
-        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
-            if (b == a || !((matrix_[a] >> b) & 1u)) continue;
-            const uint32_t nb = Count(b);
-            if (nb == 0 || nb > na || (nb == na && b > a)) continue;
-            if (hasLoud && nb <= kFewTargets) {
-                loudTargets[a] |= 1u << b;
-                wantAll |= 1u << b;
-                any = true;
-            }
-            if (hasQuiet && loudCount_[b] > 0 && loudCount_[b] <= kFewTargets) {
-                quietTargets[a] |= 1u << b;
-                wantLoud |= 1u << b;
-                any = true;
-            }
-        }
-        if (hasLoud && ((matrix_[a] >> a) & 1u) && na <= kFewTargets) {
+        if (na > 0 && loudCount_[a] > 0 && ((matrix_[a] >> a) & 1u) && na <= kFewTargets) {
             selfDirect[a] = 1;
             wantAll |= 1u << a;
             any = true;
@@ -509,18 +518,13 @@ void Physics2D::FindGridPairs(const Shape2D* broad) {
     std::array<Partners, kLayerCount> loudGrid, quietGrid;
     std::array<uint8_t, kLayerCount> selfGrid{};
     bool any = false;
+    ForEachWalkingPair([&](size_t a, uint32_t na, size_t b, uint32_t nb) {
+        if (loudCount_[a] > 0 && nb > kFewTargets) loudGrid[a].layer[loudGrid[a].count++] = uint8_t(b);
+        if (loudCount_[a] < na && loudCount_[b] > kFewTargets) quietGrid[a].layer[quietGrid[a].count++] = uint8_t(b);
+    });
     for (size_t a = 0; a < size_t(kLayerCount); ++a) {
         const uint32_t na = Count(a);
-        if (na == 0) continue;
-        const bool hasLoud = loudCount_[a] > 0, hasQuiet = loudCount_[a] < na;
-        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
-            if (b == a || !((matrix_[a] >> b) & 1u)) continue;
-            const uint32_t nb = Count(b);
-            if (nb == 0 || nb > na || (nb == na && b > a)) continue;
-            if (hasLoud && nb > kFewTargets) loudGrid[a].layer[loudGrid[a].count++] = uint8_t(b);
-            if (hasQuiet && loudCount_[b] > kFewTargets) quietGrid[a].layer[quietGrid[a].count++] = uint8_t(b);
-        }
-        if (hasLoud && ((matrix_[a] >> a) & 1u) && na > kFewTargets) selfGrid[a] = 1;
+        if (na > 0 && loudCount_[a] > 0 && ((matrix_[a] >> a) & 1u) && na > kFewTargets) selfGrid[a] = 1;
         any = any || loudGrid[a].count > 0 || quietGrid[a].count > 0 || selfGrid[a];
     }
     if (!any) return;

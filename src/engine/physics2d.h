@@ -141,6 +141,12 @@ private:
     void FindDirectPairs(const Shape2D* broad);
     void FindGridPairs(const Shape2D* broad);
     uint32_t Count(size_t layer) const { return layerStart_[layer + 1] - layerStart_[layer]; }
+    // Every layer `a` with members, and each other layer `b` it meets that
+    // has members and is no larger (the larger side walks; ties go to the
+    // lower layer): visit(a, na, b, nb). The direct and the grid pass both
+    // split this same set of pairs, each taking its own share.
+    template <class Visit>
+    void ForEachWalkingPair(Visit visit) const;
     bool Quiet(uint32_t item) const { return group_[item] & kQuietGroup; }
     // Whether items a and b touch this step: where they stand, or along the
     // paths of those that swept.
