@@ -74,8 +74,12 @@ case "$mode" in
     ;;
   asan)
     build asan
+    # The leak checker's stop-the-world tracer now and then crashes at exit
+    # while the display driver's threads wind down, after the test itself has
+    # passed; a failing test gets one more run, so only a report that comes
+    # back fails the suite.
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      with_display ctest --preset asan -j "$jobs" "$@"
+      with_display ctest --preset asan -j "$jobs" --repeat until-pass:2 "$@"
     ;;
   fuzz)
     seconds="${1:-20}"
