@@ -15,6 +15,14 @@
 namespace engine {
 
 namespace {
+
+// Room for n before an assign, at least doubling: assign alone sizes to fit,
+// so a collider count that creeps past its peak reallocated at every new one.
+template <class Vector>
+void GrowFor(Vector& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+
 uint8_t LayerIndex(int layer) { return (unsigned)layer < unsigned(Physics2D::kLayerCount) ? uint8_t(layer) : 0; }
 bool ValidLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount; }
 bool IsDynamic(const Rigidbody2D* b) {
@@ -206,6 +214,7 @@ void Physics2D::ReadPath(size_t i, const Shape2D& shape) {
     if (moved.x * moved.x + moved.y * moved.y > reach * reach) {
         if (!swept_) {
             swept_ = true;
+            GrowFor(moved_, dense_.size());
             moved_.assign(dense_.size(), Vec2{0, 0});
         }
         moved_[i] = moved;
@@ -287,6 +296,7 @@ void Physics2D::ReadColliders() {
     tally_[runGroup] += runLength;
     if (swept_) {
         // The broadphase works on the box around each path.
+        GrowFor(bounds_, shapes_.size());
         bounds_.assign(shapes_.begin(), shapes_.end());
         for (size_t i = 0; i < n; ++i) {
             const Vec2 d = moved_[i];
