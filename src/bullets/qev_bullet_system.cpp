@@ -70,28 +70,30 @@ inline float Pick(bool c, float a, float b) {
 }
 
 // One frame of every flight's own state, over arrays nothing else aliases, so
-// that it vectorises: age, the pause window, and for a plain flight its turn,
+// that it vectorises: age, the auto release, and for a plain flight its turn,
 // speed and direction. What is left for the scalar pass goes to `action`.
 // A facing is read back as Wrap360 reads it; within a turn either side of
 // [0, 360) that is one add or subtract, exactly what fmod gives there.
 void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
-               const uint32_t* __restrict fastKind, float* __restrict age, const float* __restrict pauseTime,
-               const float* __restrict resumeTime, float* __restrict speed,
+               const uint32_t* __restrict fastKind, float* __restrict age, float* __restrict speed,
                const float* __restrict accelerationSpeed, const float* __restrict accelerationTurn,
                float* __restrict facing, float* __restrict directionX, float* __restrict directionY,
-               float* __restrict turnSin, float* __restrict turnCos, uint32_t* __restrict action,
-               uint32_t kRest, uint32_t kMoved, uint32_t kMovedAndTurned, uint32_t kSlow) {
+               float* __restrict turnSin, float* __restrict turnCos, float* __restrict stepX,
+               float* __restrict stepY, float* __restrict stepZ, const uint32_t* __restrict releaseCell,
+               const uint32_t* __restrict releaseFrame, float* __restrict releaseAge,
+               const float* __restrict releaseTime, uint32_t* __restrict action, uint32_t kRest, uint32_t kMoved,
+               uint32_t kMovedAndTurned, uint32_t kSlow, uint32_t kNone, uint32_t kReleaseDue) {
     // Every load unconditional and every condition a mask (& and |, not && and
     // ||), so the loop has no control flow for the vectoriser to refuse.
     for (size_t i = 0; i < n; ++i) {
         const uint32_t k = fastKind[i];
-        const float pt = pauseTime[i], rt = resumeTime[i], a0 = age[i], f = facing[i];
+        const float a0 = age[i], f = facing[i];
         const float dx = directionX[i], dy = directionY[i], v0 = speed[i];
         const bool started = startFrame[i] != frame;
         const float a = Pick(started, a0, a0 + dt);
         age[i] = a;
-        const bool held = (pt <= a) & (a < rt);
-        const bool moving = started & !held;
+        // A flight with a pause window is never fast: the scalar pass holds it.
+        const bool moving = started;
 
         const float turn = accelerationTurn[i] * dt;
         const bool turning = turn != 0;
@@ -106,13 +108,26 @@ void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict st
         const bool moves = moving & fast;
         const bool turns = moves & turning;
         facing[i] = Pick(turns, f, next);
-        directionX[i] = Pick(turns, dx, PlainAcross(s, w));
-        directionY[i] = Pick(turns, dy, PlainAlong(s));
+        const float nx = Pick(turns, dx, PlainAcross(s, w));
+        const float ny = Pick(turns, dy, PlainAlong(s));
+        directionX[i] = nx;
+        directionY[i] = ny;
         turnSin[i] = s;
         turnCos[i] = w;
         const float v = v0 + accelerationSpeed[i] * dt;
         speed[i] = Pick(moves, v0, v);
-        action[i] = !moving ? kRest : (!fast ? kSlow : (turning ? kMovedAndTurned : kMoved));
+        // Move's plain case: the position goes by direction times speed times dt.
+        stepX[i] = nx * v * dt;
+        stepY[i] = ny * v * dt;
+        stepZ[i] = 0.0f * v * dt;
+        // An auto release ages from the frame after it was bound.
+        const bool aging = (releaseCell[i] != kNone) & (releaseFrame[i] != frame);
+        const float r0 = releaseAge[i];
+        const float r = Pick(aging, r0, r0 + dt);
+        releaseAge[i] = r;
+        const bool due = aging & (r >= releaseTime[i]);
+        action[i] = (!moving ? kRest : (!fast ? kSlow : (turning ? kMovedAndTurned : kMoved))) |
+                    (due ? kReleaseDue : 0u);
     }
 }
 
@@ -129,16 +144,18 @@ void QevBulletSystem::ForEachColumn(F&& f) {
     f(accelerationTurn_);
     f(facing_);
     f(age_);
-    f(pauseTime_);
-    f(resumeTime_);
     f(directionX_);
     f(directionY_);
     f(directionZ_);
     f(turnSin_);
     f(turnCos_);
+    f(stepX_);
+    f(stepY_);
+    f(stepZ_);
     f(releaseCell_);
     f(releaseFrame_);
     f(releaseAge_);
+    f(releaseTime_);
     f(cold_);
 }
 
@@ -269,13 +286,16 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
         c.euler1 = euler.y;
     }
     c.plainTurn = c.euler0 == 0 && c.euler1 == 0;
+    // A flight without a pause window gets one that never holds.
+    c.pauseTime = pause ? launch.pauseTime : std::numeric_limits<float>::infinity();
+    c.resumeTime = pause ? launch.resumeTime : -std::numeric_limits<float>::infinity();
     c.storedAngle = launch.angle;
     c.waveSpeed = launch.waveSpeed;
     c.waveRangeSize = launch.waveRangeSize;
     c.homingAngleSpeed = launch.homingAngleSpeed;
     c.homingTarget = launch.homingTarget;
     c.bullet = bullet.HandleAs<QevBullet>();
-    const bool fast = c.mode == kPlain && c.plainTurn && launch.moveAxis != MoveAxis::X_AND_Z;
+    const bool fast = c.mode == kPlain && c.plainTurn && launch.moveAxis != MoveAxis::X_AND_Z && !pause;
 
     const size_t i = slot_.size();
     ForEachColumn([](auto& column) { column.emplace_back(); });
@@ -286,8 +306,6 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     accelerationSpeed_[i] = launch.accelerationSpeed;
     accelerationTurn_[i] = launch.accelerationTurn;
     // A flight without a pause window gets one that never holds.
-    pauseTime_[i] = pause ? launch.pauseTime : std::numeric_limits<float>::infinity();
-    resumeTime_[i] = pause ? launch.resumeTime : -std::numeric_limits<float>::infinity();
     releaseCell_[i] = kNone;
     cold_[i] = c;
 
@@ -323,7 +341,7 @@ uint32_t QevBulletSystem::CellFor(QevBaseShot& shot) {
     auto mine = HandleAs<QevBulletSystem>();
     uint32_t cell = shot.releaseCell_;
     if (shot.releaseSystem_ == mine && cell < cells_.size() && cells_[cell].shot.ref() == shot.handle().ref()) {
-        cells_[cell].time = shot.AutoReleaseTime;
+        SetCellTime(cells_[cell], shot.AutoReleaseTime);
         return cell;
     }
     if (!freeCells_.empty()) {
@@ -339,18 +357,35 @@ uint32_t QevBulletSystem::CellFor(QevBaseShot& shot) {
     return cell;
 }
 
+void QevBulletSystem::SetCellTime(Cell& cell, float time) {
+    // Compared as bits: a time that is not a number is no change either.
+    if (std::bit_cast<uint32_t>(cell.time) == std::bit_cast<uint32_t>(time)) return;
+    cell.time = time;
+    cell.changed = true;
+    cellsChanged_ = true;
+}
+
 void QevBulletSystem::RefreshCells() {
     for (uint32_t i = 0; i < cells_.size(); ++i) {
         Cell& cell = cells_[i];
         if (cell.shot.ref().IsNone()) continue;
         if (QevBaseShot* shot = cell.shot.Get()) {
-            cell.time = shot->AutoReleaseTime;
+            SetCellTime(cell, shot->AutoReleaseTime);
         } else if (cell.refs == 0) {
             // The shot is gone and no flight still reads its last value.
             cell.shot = {};
             freeCells_.push_back(i);
         }
     }
+    // Shots rarely change their time in flight; when one does, its flights
+    // take the new value in one pass.
+    if (!cellsChanged_) return;
+    cellsChanged_ = false;
+    for (size_t i = 0; i < releaseCell_.size(); ++i) {
+        const uint32_t cell = releaseCell_[i];
+        if (cell != kNone && cells_[cell].changed) releaseTime_[i] = cells_[cell].time;
+    }
+    for (Cell& cell : cells_) cell.changed = false;
 }
 
 bool QevBulletSystem::View(const QevBullet& bullet, FlightView& out) const {
@@ -372,6 +407,7 @@ bool QevBulletSystem::AttachRelease(QevBullet& bullet, QevBaseShot& shot) {
     uint32_t cell = CellFor(shot);
     ++cells_[cell].refs;
     releaseCell_[i] = cell;
+    releaseTime_[i] = cells_[cell].time;
     releaseAge_[i] = 0;
     releaseFrame_[i] = Frame32(gameObject().world());
     return true;
@@ -385,41 +421,42 @@ void QevBulletSystem::Step() {
     RefreshCells();
 
     const size_t count = slot_.size();
-    PlainPass(count, dt, frame, startFrame_.data(), fastKind_.data(), age_.data(), pauseTime_.data(),
-              resumeTime_.data(), speed_.data(), accelerationSpeed_.data(), accelerationTurn_.data(),
+    if (count == 0) return;
+    PlainPass(count, dt, frame, startFrame_.data(), fastKind_.data(), age_.data(), speed_.data(), accelerationSpeed_.data(), accelerationTurn_.data(),
               facing_.data(), directionX_.data(), directionY_.data(), turnSin_.data(), turnCos_.data(),
-              action_.data(), kRest, kMoved, kMovedAndTurned, kSlow);
+              stepX_.data(), stepY_.data(), stepZ_.data(), releaseCell_.data(), releaseFrame_.data(), releaseAge_.data(), releaseTime_.data(), action_.data(),
+              kRest, kMoved, kMovedAndTurned, kSlow, kNone, kReleaseDue);
 
-    // The poses into the store, the rare flights, and the releases due.
+    // The poses into the store, the rare flights, and the releases due. Only
+    // Move (the rare flights) writes the store in between, and it makes no
+    // object, so the store's arrays stay where they are for the whole loop.
     engine::TransformStore& store = world.transforms();
+    engine::TransformData* const data = &store.at(0);
+    Quat* const rotations = &store.LocalRotation(0);
     const uint32_t* action = action_.data();
     const uint32_t* slots = slot_.data();
-    const float* directionX = directionX_.data();
-    const float* directionY = directionY_.data();
-    const float* speed = speed_.data();
+    const float* stepX = stepX_.data();
+    const float* stepY = stepY_.data();
+    const float* stepZ = stepZ_.data();
     const float* turnSin = turnSin_.data();
     const float* turnCos = turnCos_.data();
     uint32_t* releaseCell = releaseCell_.data();
-    const uint32_t* releaseFrame = releaseFrame_.data();
-    float* releaseAge = releaseAge_.data();
     // Slots come in no order: ask for the pose a few flights ahead.
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            __builtin_prefetch(&store.at(slots[i + kAhead]), 1);
-            __builtin_prefetch(&store.LocalRotation(slots[i + kAhead]), 1);
+            __builtin_prefetch(data + slots[i + kAhead], 1);
+            __builtin_prefetch(rotations + slots[i + kAhead], 1);
         }
-        const uint32_t todo = action[i];
+        const uint32_t todo = action[i] & ~kReleaseDue;
         if (todo == kMoved || todo == kMovedAndTurned) {
             const uint32_t slot = slots[i];
-            engine::TransformData& d = store.at(slot);
-            const float v = speed[i];
-            // Move's plain case: position plus direction times speed times dt.
-            const Vec3 step{directionX[i] * v * dt, directionY[i] * v * dt, 0.0f * v * dt};
+            engine::TransformData& d = data[slot];
+            const Vec3 step{stepX[i], stepY[i], stepZ[i]};
             const uint32_t parent = d.parent;
             if (parent == engine::TransformData::kNoParent ||
                 (parent == cachedParent_ ? cachedParentIdentity_ : ParentIsIdentity(slot))) {
-                if (todo == kMovedAndTurned) store.LocalRotation(slot) = Quat{0, 0, turnSin[i], turnCos[i]};
+                if (todo == kMovedAndTurned) rotations[slot] = Quat{0, 0, turnSin[i], turnCos[i]};
                 d.localPosition = d.localPosition + step;
             } else {
                 Vec3 position = store.Position(slot);
@@ -427,16 +464,15 @@ void QevBulletSystem::Step() {
                 store.SetPosition(slot, position + step);
             }
         } else if (todo == kSlow) {
-            Move(i, dt);
+            const Cold& c = cold_[i];
+            const float age = age_[i];
+            if (!(c.pauseTime <= age && age < c.resumeTime)) Move(i, dt);
         }
-        if (releaseCell[i] != kNone && releaseFrame[i] != frame) {
-            releaseAge[i] += dt;
-            if (releaseAge[i] >= cells_[releaseCell[i]].time) {
-                const engine::Handle<QevBullet>& b = cold_[i].bullet;
-                releases_.push_back({b, b.Get() ? b.Get()->flight() : 0});
-                --cells_[releaseCell[i]].refs;
-                releaseCell[i] = kNone;
-            }
+        if (action[i] & kReleaseDue) {
+            const engine::Handle<QevBullet>& b = cold_[i].bullet;
+            releases_.push_back({b, b.Get() ? b.Get()->flight() : 0});
+            --cells_[releaseCell[i]].refs;
+            releaseCell[i] = kNone;
         }
     }
 

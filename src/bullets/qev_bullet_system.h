@@ -16,10 +16,10 @@
 // recovered from the rotation), direction and age live here in arrays of
 // their own, one per field. A frame first runs one pass over those arrays
 // that moves every plain flight (no homing, no wave, turned about z alone)
-// with nothing but float arithmetic, so the compiler vectorises it; a second,
-// scalar pass then writes the poses into the store, and steps the rare
-// flights (homing, waving, tilted, on the ground plane, a facing more than a
-// turn out) one by one.
+// with nothing but float arithmetic, so the compiler vectorises it, and ages
+// every auto release; a second, scalar pass then writes the poses into the
+// store, and steps the rare flights (homing, waving, tilted, on the ground
+// plane, with a pause window, a facing more than a turn out) one by one.
 //
 // A plain turn takes sin and cos of the half angle from
 // engine::SinCosDegrees once: the rotation is (0, 0, sin, cos) as computed,
@@ -83,13 +83,16 @@ private:
     enum Mode : uint8_t { kPlain, kHoming, kWave };
     // What the vector pass leaves the scalar one to do with a flight.
     enum Action : uint8_t { kRest, kMoved, kMovedAndTurned, kSlow };
+    // Or'ed into the action of a flight whose auto release fell due this frame.
+    static constexpr uint32_t kReleaseDue = 4;
     // Read only by the scalar code.
     struct Cold {
         uint8_t mode = kPlain;
         uint8_t axis = 0;        // MoveAxis
         bool plainTurn = false;  // the facing holds the other two Euler angles at 0
         float euler0 = 0, euler1 = 0;  // the Euler angles a facing keeps
-        float storedAngle = 0;         // the wave's centre
+        float pauseTime = 0, resumeTime = 0;  // held while pauseTime <= age < resumeTime
+        float storedAngle = 0;                 // the wave's centre
         float frameCount = 0;
         float waveSpeed = 0, waveRangeSize = 0;
         float homingAngleSpeed = 0;
@@ -100,6 +103,8 @@ private:
         engine::Handle<QevBaseShot> shot{};
         float time = 0;
         uint32_t refs = 0;
+        // The time changed since the flights bound to the cell copied it.
+        bool changed = false;
     };
     struct PendingRelease {
         engine::Handle<QevBullet> bullet;
@@ -109,6 +114,8 @@ private:
     engine::Routine BatchRoutine();
     void EnsureRunning();
     uint32_t CellFor(QevBaseShot& shot);
+    void SetCellTime(Cell& cell, float time);
+    // Shot times into the cells, and changed cells' times into their flights.
     void RefreshCells();
     // Calls f on every per-flight array, to grow, move within or shrink them
     // all alike.
@@ -125,21 +132,25 @@ private:
     // One entry per flight in each, the same index across all of them.
     std::vector<uint32_t> slot_, startFrame_;
     // fastKind_: 1 for a flight the vector pass may move (plain, turned about
-    // z alone), else 0; a word of its own as wide as the floats beside it, as
-    // bit tests keep the pass from vectorising. A flight without a pause
-    // window gets one from infinity to minus infinity, which never holds.
+    // z alone, no pause window), else 0; a word of its own as wide as the
+    // floats beside it, as bit tests keep the pass from vectorising.
     std::vector<uint32_t> fastKind_, action_;
     std::vector<float> speed_, accelerationSpeed_, accelerationTurn_, facing_, age_;
-    std::vector<float> pauseTime_, resumeTime_;
     std::vector<float> directionX_, directionY_, directionZ_;
     // The rotation's sin and cos of the half angle a plain turn set this frame.
     std::vector<float> turnSin_, turnCos_;
+    // How far a flight the vector pass moved goes this frame.
+    std::vector<float> stepX_, stepY_, stepZ_;
+    // A flight's auto release: its cell (kNone without one), the frame it was
+    // bound in, its own age, and its cell's time copied in, so that the vector
+    // pass can tell which fall due without reading the cells.
     std::vector<uint32_t> releaseCell_, releaseFrame_;
-    std::vector<float> releaseAge_;
+    std::vector<float> releaseAge_, releaseTime_;
     std::vector<Cold> cold_;
 
     std::vector<Cell> cells_;
     std::vector<uint32_t> freeCells_;
+    bool cellsChanged_ = false;
     std::vector<PendingRelease> releases_;
     engine::RoutineHandle batch_{};
     // The last parent looked at during a step, and whether it leaves world
