@@ -422,57 +422,63 @@ void QevBulletSystem::Step() {
 
     const size_t count = slot_.size();
     if (count == 0) return;
-    PlainPass(count, dt, frame, startFrame_.data(), fastKind_.data(), age_.data(), speed_.data(), accelerationSpeed_.data(), accelerationTurn_.data(),
-              facing_.data(), directionX_.data(), directionY_.data(), turnSin_.data(), turnCos_.data(),
-              stepX_.data(), stepY_.data(), stepZ_.data(), releaseCell_.data(), releaseFrame_.data(), releaseAge_.data(), releaseTime_.data(), action_.data(),
-              kRest, kMoved, kMovedAndTurned, kSlow, kNone, kReleaseDue);
-
     // The poses into the store, the rare flights, and the releases due. Only
     // Move (the rare flights) writes the store in between, and it makes no
-    // object, so the store's arrays stay where they are for the whole loop.
+    // object, so the store's arrays stay where they are for the whole step.
     engine::TransformStore& store = world.transforms();
     engine::TransformData* const data = &store.at(0);
     Quat* const rotations = &store.LocalRotation(0);
-    const uint32_t* action = action_.data();
-    const uint32_t* slots = slot_.data();
-    const float* stepX = stepX_.data();
-    const float* stepY = stepY_.data();
-    const float* stepZ = stepZ_.data();
-    const float* turnSin = turnSin_.data();
-    const float* turnCos = turnCos_.data();
-    uint32_t* releaseCell = releaseCell_.data();
-    // Slots come in no order: ask for the pose a few flights ahead.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            __builtin_prefetch(data + slots[i + kAhead], 1);
-            __builtin_prefetch(rotations + slots[i + kAhead], 1);
-        }
-        const uint32_t todo = action[i] & ~kReleaseDue;
-        if (todo == kMoved || todo == kMovedAndTurned) {
-            const uint32_t slot = slots[i];
-            engine::TransformData& d = data[slot];
-            const Vec3 step{stepX[i], stepY[i], stepZ[i]};
-            const uint32_t parent = d.parent;
-            if (parent == engine::TransformData::kNoParent ||
-                (parent == cachedParent_ ? cachedParentIdentity_ : ParentIsIdentity(slot))) {
-                if (todo == kMovedAndTurned) rotations[slot] = Quat{0, 0, turnSin[i], turnCos[i]};
-                d.localPosition = d.localPosition + step;
-            } else {
-                Vec3 position = store.Position(slot);
-                if (todo == kMovedAndTurned) store.SetRotation(slot, Quat{0, 0, turnSin[i], turnCos[i]});
-                store.SetPosition(slot, position + step);
+    for (size_t c = 0, chunks = slot_.chunkCount(); c < chunks; ++c) {
+        const size_t n = slot_.chunkSize(c);
+        const size_t base = c * Column<float>::kChunkSize;
+        PlainPass(n, dt, frame, startFrame_.chunk(c), fastKind_.chunk(c), age_.chunk(c), speed_.chunk(c),
+                  accelerationSpeed_.chunk(c), accelerationTurn_.chunk(c), facing_.chunk(c), directionX_.chunk(c),
+                  directionY_.chunk(c), turnSin_.chunk(c), turnCos_.chunk(c), stepX_.chunk(c), stepY_.chunk(c),
+                  stepZ_.chunk(c), releaseCell_.chunk(c), releaseFrame_.chunk(c), releaseAge_.chunk(c),
+                  releaseTime_.chunk(c), action_.chunk(c), kRest, kMoved, kMovedAndTurned, kSlow, kNone,
+                  kReleaseDue);
+
+        const uint32_t* action = action_.chunk(c);
+        const uint32_t* slots = slot_.chunk(c);
+        const float* stepX = stepX_.chunk(c);
+        const float* stepY = stepY_.chunk(c);
+        const float* stepZ = stepZ_.chunk(c);
+        const float* turnSin = turnSin_.chunk(c);
+        const float* turnCos = turnCos_.chunk(c);
+        const float* age = age_.chunk(c);
+        uint32_t* releaseCell = releaseCell_.chunk(c);
+        Cold* cold = cold_.chunk(c);
+        // Slots come in no order: ask for the pose a few flights ahead.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                __builtin_prefetch(data + slots[i + kAhead], 1);
+                __builtin_prefetch(rotations + slots[i + kAhead], 1);
             }
-        } else if (todo == kSlow) {
-            const Cold& c = cold_[i];
-            const float age = age_[i];
-            if (!(c.pauseTime <= age && age < c.resumeTime)) Move(i, dt);
-        }
-        if (action[i] & kReleaseDue) {
-            const engine::Handle<QevBullet>& b = cold_[i].bullet;
-            releases_.push_back({b, b.Get() ? b.Get()->flight() : 0});
-            --cells_[releaseCell[i]].refs;
-            releaseCell[i] = kNone;
+            const uint32_t todo = action[i] & ~kReleaseDue;
+            if (todo == kMoved || todo == kMovedAndTurned) {
+                const uint32_t slot = slots[i];
+                engine::TransformData& d = data[slot];
+                const Vec3 step{stepX[i], stepY[i], stepZ[i]};
+                const uint32_t parent = d.parent;
+                if (parent == engine::TransformData::kNoParent ||
+                    (parent == cachedParent_ ? cachedParentIdentity_ : ParentIsIdentity(slot))) {
+                    if (todo == kMovedAndTurned) rotations[slot] = Quat{0, 0, turnSin[i], turnCos[i]};
+                    d.localPosition = d.localPosition + step;
+                } else {
+                    Vec3 position = store.Position(slot);
+                    if (todo == kMovedAndTurned) store.SetRotation(slot, Quat{0, 0, turnSin[i], turnCos[i]});
+                    store.SetPosition(slot, position + step);
+                }
+            } else if (todo == kSlow) {
+                if (!(cold[i].pauseTime <= age[i] && age[i] < cold[i].resumeTime)) Move(base + i, dt);
+            }
+            if (action[i] & kReleaseDue) {
+                const engine::Handle<QevBullet>& b = cold[i].bullet;
+                releases_.push_back({b, b.Get() ? b.Get()->flight() : 0});
+                --cells_[releaseCell[i]].refs;
+                releaseCell[i] = kNone;
+            }
         }
     }
 

@@ -31,6 +31,7 @@
 
 #include "bullets/qev_singleton_behaviour.h"
 #include "bullets/qev_util.h"
+#include "engine/chunked_array.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 
@@ -129,24 +130,28 @@ private:
     void Move(size_t i, float dt);
     bool Flying(const QevBullet& bullet) const;
 
-    // One entry per flight in each, the same index across all of them.
-    std::vector<uint32_t> slot_, startFrame_;
+    // One entry per flight in each, the same index across all of them, in
+    // chunks that stay put as the batch grows: a fight's new peak copies
+    // nothing, and the columns ask the heap for little more than they hold.
+    template <class T>
+    using Column = engine::ChunkedArray<T>;
+    Column<uint32_t> slot_, startFrame_;
     // fastKind_: 1 for a flight the vector pass may move (plain, turned about
     // z alone, no pause window), else 0; a word of its own as wide as the
     // floats beside it, as bit tests keep the pass from vectorising.
-    std::vector<uint32_t> fastKind_, action_;
-    std::vector<float> speed_, accelerationSpeed_, accelerationTurn_, facing_, age_;
-    std::vector<float> directionX_, directionY_, directionZ_;
+    Column<uint32_t> fastKind_, action_;
+    Column<float> speed_, accelerationSpeed_, accelerationTurn_, facing_, age_;
+    Column<float> directionX_, directionY_, directionZ_;
     // The rotation's sin and cos of the half angle a plain turn set this frame.
-    std::vector<float> turnSin_, turnCos_;
+    Column<float> turnSin_, turnCos_;
     // How far a flight the vector pass moved goes this frame.
-    std::vector<float> stepX_, stepY_, stepZ_;
+    Column<float> stepX_, stepY_, stepZ_;
     // A flight's auto release: its cell (kNone without one), the frame it was
     // bound in, its own age, and its cell's time copied in, so that the vector
     // pass can tell which fall due without reading the cells.
-    std::vector<uint32_t> releaseCell_, releaseFrame_;
-    std::vector<float> releaseAge_, releaseTime_;
-    std::vector<Cold> cold_;
+    Column<uint32_t> releaseCell_, releaseFrame_;
+    Column<float> releaseAge_, releaseTime_;
+    Column<Cold> cold_;
 
     std::vector<Cell> cells_;
     std::vector<uint32_t> freeCells_;

@@ -1,7 +1,7 @@
 // The batch must give exactly what one move routine per bullet gives. The
 // reference below is that routine, written plainly against the transform
-// API (and the store, for a rotation kept as computed); each case flies a batch bullet and a reference twin side by side and
-// compares their poses bit for bit every frame.
+// API (and the store, for a rotation kept as computed); each case flies a batch bullet and a reference twin side by
+// side and compares their poses bit for bit every frame.
 #include "bullets/qev_bullet_system.h"
 
 #include <cmath>
@@ -176,24 +176,28 @@ TEST_F(QevBulletSystemTest, MatchesOneRoutinePerBulletExactly) {
         engine::GameObject* ref;
     };
     std::vector<Pair> pairs;
-    for (Case c : Cases()) {
-        if (c.launch.homing) c.launch.homingTarget = target->handle();
-        engine::GameObject* parent = c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr);
-        engine::GameObject* a = world.CreateObject("A", parent);
-        engine::GameObject* b = world.CreateObject("B", parent);
-        for (auto* o : {a, b}) {
-            o->transform().SetPosition({0.5f, 0.25f, 0});
-            o->transform().SetEulerAngles(c.euler);
+    // Enough copies of every case that the batch spans more than one chunk
+    // of its columns, and a flight removed from the first is filled from the last.
+    constexpr int kCopies = 50;
+    for (int copy = 0; copy < kCopies; ++copy)
+        for (Case c : Cases()) {
+            if (c.launch.homing) c.launch.homingTarget = target->handle();
+            engine::GameObject* parent = c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr);
+            engine::GameObject* a = world.CreateObject("A", parent);
+            engine::GameObject* b = world.CreateObject("B", parent);
+            for (auto* o : {a, b}) {
+                o->transform().SetPosition({0.5f, 0.25f, 0});
+                o->transform().SetEulerAngles(c.euler);
+            }
+            auto* bullet = a->AddComponent<QevBullet>();
+            const auto& l = c.launch;
+            bullet->Shot(l.speed, l.angle, l.accelerationSpeed, l.accelerationTurn, l.homing, l.homingTarget,
+                         l.homingAngleSpeed, l.wave, l.waveSpeed, l.waveRangeSize, l.pauseAndResume, l.pauseTime,
+                         l.resumeTime, l.moveAxis);
+            auto* ref = b->AddComponent<RefBullet>();
+            ref->StartRoutine(ref->Fly(l));
+            pairs.push_back({c.name, a, b});
         }
-        auto* bullet = a->AddComponent<QevBullet>();
-        const auto& l = c.launch;
-        bullet->Shot(l.speed, l.angle, l.accelerationSpeed, l.accelerationTurn, l.homing, l.homingTarget,
-                     l.homingAngleSpeed, l.wave, l.waveSpeed, l.waveRangeSize, l.pauseAndResume, l.pauseTime,
-                     l.resumeTime, l.moveAxis);
-        auto* ref = b->AddComponent<RefBullet>();
-        ref->StartRoutine(ref->Fly(l));
-        pairs.push_back({c.name, a, b});
-    }
 
     auto compare = [&](int frameNo) {
         for (const Pair& p : pairs) {
@@ -205,6 +209,13 @@ TEST_F(QevBulletSystemTest, MatchesOneRoutinePerBulletExactly) {
     };
     compare(0);
     for (int i = 1; i <= 150; ++i) {
+        if (i == 40) {
+            for (size_t k = 0; k < pairs.size(); k += 7) {
+                pairs[k].batch->SetActive(false);
+                pairs[k].ref->SetActive(false);
+            }
+            std::erase_if(pairs, [](const Pair& p) { return !p.batch->activeSelf(); });
+        }
         if (i == 60) timer->Pause();
         if (i == 70) timer->Resume();
         if (i == 90) world.time().SetTimeScale(0.5f);
