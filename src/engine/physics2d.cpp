@@ -82,6 +82,7 @@ void Physics2D::Register(Collider2D& c) {
     x.dense = uint32_t(dense_.size());
     dense_.push_back(d);
     denseInfo_.push_back(info);
+    lastCentre_.push_back({});
     c.proxy_ = p;
 }
 
@@ -119,9 +120,11 @@ void Physics2D::Unregister(Collider2D& c) {
     uint32_t d = proxies_[p].dense;
     dense_[d] = dense_.back();
     denseInfo_[d] = denseInfo_.back();
+    lastCentre_[d] = lastCentre_.back();
     proxies_[denseInfo_[d].proxy].dense = d;
     dense_.pop_back();
     denseInfo_.pop_back();
+    lastCentre_.pop_back();
     proxies_[p] = {};
     freeProxies_.push_back(p);
     c.proxy_ = Collider2D::kNotRegistered;
@@ -152,7 +155,7 @@ void Physics2D::Step(World& world, float dt) {
     Integrate(dt);
     ReadColliders();
     FindPairs();
-    std::sort(pairs_.begin(), pairs_.end());
+    SortPairs();
     std::sort(passing_.begin(), passing_.end());
     Respond();
 
@@ -201,24 +204,13 @@ void Physics2D::Integrate(float dt) {
     }
 }
 
-void Physics2D::ReadPath(size_t i, const Shape2D& shape) {
-    DenseShape& x = dense_[i];
-    Vec2& last = denseInfo_[i].lastCentre;
-    const Vec2 centre = shape.centre();
-    const Vec2 moved = x.flags & kHasLast ? centre - last : Vec2{0, 0};
-    last = centre;
-    x.flags |= kHasLast;
-    // A move within the shape's own smaller half extent leaves no gap a
-    // target could slip through; only longer ones are swept.
-    const float reach = std::min(shape.hx, shape.hy);
-    if (moved.x * moved.x + moved.y * moved.y > reach * reach) {
-        if (!swept_) {
-            swept_ = true;
-            GrowFor(moved_, dense_.size());
-            moved_.assign(dense_.size(), Vec2{0, 0});
-        }
-        moved_[i] = moved;
+void Physics2D::KeepPath(size_t i, Vec2 moved) {
+    if (!swept_) {
+        swept_ = true;
+        GrowFor(moved_, dense_.size());
+        moved_.assign(dense_.size(), Vec2{0, 0});
     }
+    moved_[i] = moved;
 }
 
 void Physics2D::ReadColliders() {
@@ -237,9 +229,12 @@ void Physics2D::ReadColliders() {
     // Items come in runs of one group: the run's count stays in a register.
     uint8_t runGroup = 0;
     uint32_t runBase = 0, runLength = 0;
+    float runHalf = 0;
+    groupHalf_.fill(0);
     DenseShape* dense = dense_.data();
     Shape2D* shapes = shapes_.data();
     uint8_t* groups = group_.data();
+    Vec2* lastCentre = lastCentre_.data();
     // Pooled bullets come and go, so registration order wanders over the
     // store: ask for the entries a little ahead.
     constexpr size_t kAhead = 16;
@@ -281,19 +276,36 @@ void Physics2D::ReadColliders() {
                                         x.extent, store, slot, parent != TransformData::kNoParent && plain,
                                         worldOffset);
         }
-        if (x.flags & kContinuous) ReadPath(i, shape);
+        if (x.flags & kContinuous) {
+            Vec2& last = lastCentre[i];
+            const Vec2 centre = shape.centre();
+            if (x.flags & kHasLast) {
+                const Vec2 moved = centre - last;
+                // A move within the shape's own smaller half extent leaves no
+                // gap a target could slip through; only longer ones are swept.
+                const float reach = std::min(shape.hx, shape.hy);
+                if (moved.x * moved.x + moved.y * moved.y > reach * reach) KeepPath(i, moved);
+            } else {
+                x.flags |= kHasLast;
+            }
+            last = centre;
+        }
         const uint8_t g = uint8_t(LayerIndex(d.layer) | ((x.flags & kQuiet) ? kQuietGroup : 0));
         groups[i] = g;
         if (g != runGroup) {
             tally_[runGroup] += runLength;
+            groupHalf_[runGroup] = std::max(groupHalf_[runGroup], runHalf);
             runGroup = g;
             runBase = tally_[g];
             runLength = 0;
+            runHalf = 0;
         }
+        runHalf = std::max(runHalf, std::max(shape.hx, shape.hy));
         const uint32_t seen = runBase + runLength++;
         if (seen < kFewTargets) firstItems_[g][seen] = uint32_t(i);
     }
     tally_[runGroup] += runLength;
+    groupHalf_[runGroup] = std::max(groupHalf_[runGroup], runHalf);
     if (swept_) {
         // The broadphase works on the box around each path.
         GrowFor(bounds_, shapes_.size());
@@ -397,6 +409,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
     targetMinY_.clear();
     targetMaxY_.clear();
     targetItem_.clear();
+    cellBits_.clear();
     auto add = [&](uint32_t layers, bool loudOnly) {
         for (size_t b = 0; b < size_t(kLayerCount); ++b) {
             if (!((layers >> b) & 1u)) continue;
@@ -475,7 +488,12 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             continue;
         }
 #endif
-        for (; i < n && groups[i] == g; ++i) {
+        TargetCells& cells = targetCells_[g];
+        if (cells.builtAt != steps_) {
+            cells.builtAt = steps_;
+            cells.usable = r.end - r.begin > kTargetBlock && BuildTargetCells(g, r);
+        }
+        auto testBlocks = [&](uint32_t i) {
             const Shape2D& q = broad[i];
             const float x0 = q.minX(), x1 = q.maxX(), y0 = q.minY(), y1 = q.maxY();
             // The bounds test of a block of targets at once, one bit per
@@ -498,10 +516,56 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                 while (bits != 0) {
                     const uint32_t item = targetItem_[t + uint32_t(__builtin_ctz(bits))];
                     bits &= bits - 1;
-                    meet(uint32_t(i), item);
+                    meet(i, item);
                 }
             }
+        };
+        if (cells.usable) {
+            // First the lookups, without a branch: the items whose cell holds
+            // a target (or that are too large for the grid) are noted and
+            // tested after, so the many that meet nothing cost no
+            // mispredicted jump.
+            const float half = cells.half, originX = cells.originX, originY = cells.originY;
+            const float inverse = cells.inverse, columns = float(cells.columns), rows = float(cells.rows);
+            const uint64_t* bitsAt = cellBits_.data() + cells.first;
+            const uint32_t nowhere = cells.columns * cells.rows;  // a cell that is always empty
+            while (i < n && groups[i] == g) {
+                constexpr size_t kChunk = 256;
+                std::array<uint32_t, kChunk> noted;
+                uint32_t count = 0;
+                for (const size_t stop = std::min(n, i + kChunk); i < stop && groups[i] == g; ++i) {
+                    const Shape2D& q = broad[i];
+                    const bool fits = (q.hx <= half) & (q.hy <= half);
+                    const float fx = (q.cx - originX) * inverse, fy = (q.cy - originY) * inverse;
+                    // A centre outside every target's widened bounds (or not
+                    // a number at all) meets none of them.
+                    const bool inside = (fx >= 0) & (fx < columns) & (fy >= 0) & (fy < rows);
+                    const float cx = inside ? fx : 0, cy = inside ? fy : 0;
+                    const uint32_t cell = inside ? uint32_t(cy) * cells.columns + uint32_t(cx) : nowhere;
+                    noted[count] = uint32_t(i);
+                    count += uint32_t(!fits | (bitsAt[cell] != 0));
+                }
+                for (uint32_t k = 0; k < count; ++k) {
+                    const uint32_t item = noted[k];
+                    const Shape2D& q = broad[item];
+                    if (!(q.hx <= half && q.hy <= half)) {
+                        testBlocks(item);
+                        continue;
+                    }
+                    const float fx = (q.cx - originX) * inverse, fy = (q.cy - originY) * inverse;
+                    uint64_t bits = bitsAt[uint32_t(fy) * cells.columns + uint32_t(fx)];
+                    const float x0 = q.minX(), x1 = q.maxX(), y0 = q.minY(), y1 = q.maxY();
+                    while (bits != 0) {
+                        const uint32_t t = r.begin + uint32_t(__builtin_ctzll(bits));
+                        bits &= bits - 1;
+                        if (x0 <= maxX[t] && minX[t] <= x1 && y0 <= maxY[t] && minY[t] <= y1)
+                            meet(item, targetItem_[t]);
+                    }
+                }
+            }
+            continue;
         }
+        for (; i < n && groups[i] == g; ++i) testBlocks(uint32_t(i));
     }
 
     // A small layer meeting itself: a quiet item is found only from the loud
@@ -520,6 +584,71 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             }
         }
     }
+}
+
+bool Physics2D::BuildTargetCells(size_t g, const Range& r) {
+    const uint32_t count = r.end - r.begin;
+    const double half = groupHalf_[g];
+    if (count > kCellTargets || !(half <= 1.0e30)) return false;
+    // Each target's widened bounds; a target with a NaN side meets nothing.
+    // The widening covers the rounding of an item's own sides too.
+    struct Cover {
+        double x0, x1, y0, y1;
+        bool meets;
+    };
+    std::array<Cover, kCellTargets> cover;
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t t = r.begin + k;
+        const double a = targetMinX_[t], b = targetMaxX_[t], c = targetMinY_[t], d = targetMaxY_[t];
+        Cover& v = cover[k];
+        v.meets = !(std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(d));
+        if (!v.meets) continue;
+        const double mx = half + 1.0e-5 * (std::fabs(a) + std::fabs(b) + half) + 1.0e-30;
+        const double my = half + 1.0e-5 * (std::fabs(c) + std::fabs(d) + half) + 1.0e-30;
+        v = {std::min(a, b) - mx, std::max(a, b) + mx, std::min(c, d) - my, std::max(c, d) + my, true};
+        x0 = std::min(x0, v.x0);
+        x1 = std::max(x1, v.x1);
+        y0 = std::min(y0, v.y0);
+        y1 = std::max(y1, v.y1);
+    }
+    constexpr double kLimit = 1.0e30;
+    if (!(x0 > -kLimit && x1 < kLimit && y0 > -kLimit && y1 < kLimit)) return false;  // none, or boundless
+    // About a thousand cells over the area, at most 64 a side, and never so
+    // fine that a cell spans only a few steps of float.
+    constexpr double kSide = 64;
+    const double w = x1 - x0, h = y1 - y0;
+    const double scale = std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}) + 1.0;
+    const double cell = std::max({std::sqrt(w * h / 1024.0), w / (kSide - 3), h / (kSide - 3), scale * 1.0e-4});
+    TargetCells& tc = targetCells_[g];
+    tc.inverse = float(1.0 / cell);
+    // A cell's margin on every side keeps the rounding of an item's lookup
+    // inside the grid.
+    tc.originX = float(x0 - cell);
+    tc.originY = float(y0 - cell);
+    tc.half = float(half);
+    const double inverse = tc.inverse;
+    tc.columns = uint32_t(std::min(kSide, std::floor((x1 - tc.originX) * inverse) + 2.0));
+    tc.rows = uint32_t(std::min(kSide, std::floor((y1 - tc.originY) * inverse) + 2.0));
+    tc.first = uint32_t(cellBits_.size());
+    // And one cell more, always empty, for the items outside.
+    const size_t end = size_t(tc.first) + size_t(tc.columns) * tc.rows + 1;
+    GrowFor(cellBits_, end);
+    cellBits_.resize(end, 0);
+    auto clampCell = [](double f, uint32_t size) {
+        return uint32_t(std::clamp(std::floor(f), 0.0, double(size - 1)));
+    };
+    for (uint32_t k = 0; k < count; ++k) {
+        const Cover& v = cover[k];
+        if (!v.meets) continue;
+        const uint32_t cx0 = clampCell((v.x0 - tc.originX) * inverse - 1.0e-3, tc.columns);
+        const uint32_t cx1 = clampCell((v.x1 - tc.originX) * inverse + 1.0e-3, tc.columns);
+        const uint32_t cy0 = clampCell((v.y0 - tc.originY) * inverse - 1.0e-3, tc.rows);
+        const uint32_t cy1 = clampCell((v.y1 - tc.originY) * inverse + 1.0e-3, tc.rows);
+        for (uint32_t cy = cy0; cy <= cy1; ++cy)
+            for (uint32_t cx = cx0; cx <= cx1; ++cx) cellBits_[tc.first + cy * tc.columns + cx] |= uint64_t(1) << k;
+    }
+    return true;
 }
 
 void Physics2D::FindGridPairs(const Shape2D* broad) {
@@ -604,6 +733,35 @@ void Physics2D::FindGridPairs(const Shape2D* broad) {
             }
         }
     }
+}
+
+void Physics2D::SortPairs() {
+    const size_t n = pairs_.size();
+    if (n <= 64) {
+        std::sort(pairs_.begin(), pairs_.end());
+        return;
+    }
+    uint64_t differ = 0;
+    const uint64_t first = pairs_[0].key;
+    for (const Pair& p : pairs_) differ |= p.key ^ first;
+    GrowFor(pairsAside_, n);
+    pairsAside_.resize(n);
+    Pair* from = pairs_.data();
+    Pair* to = pairsAside_.data();
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((differ >> shift) & 0xFFu) == 0) continue;
+        digitCount_.fill(0);
+        for (size_t k = 0; k < n; ++k) ++digitCount_[(from[k].key >> shift) & 0xFFu];
+        uint32_t sum = 0;
+        for (uint32_t& c : digitCount_) {
+            const uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (size_t k = 0; k < n; ++k) to[digitCount_[(from[k].key >> shift) & 0xFFu]++] = from[k];
+        std::swap(from, to);
+    }
+    if (from != pairs_.data()) pairs_.swap(pairsAside_);
 }
 
 void Physics2D::Collect(uint32_t a, uint32_t b) {

@@ -104,7 +104,6 @@ private:
         uint32_t proxy = 0;
         uint32_t id = 0;
         Vec2 offset{};
-        Vec2 lastCentre{};  // a continuous collider's centre at its last step
         bool trigger = false;
         bool listening = false;  // a component of its object has a contact hook
     };
@@ -132,9 +131,9 @@ private:
     static uint8_t QuietFlag(const DenseInfo& info) { return info.trigger && !info.listening ? kQuiet : 0; }
     void Integrate(float dt);
     void ReadColliders();
-    // A continuous collider's move since its last step, kept when it is long
+    // A continuous collider's move since its last step, when it is long
     // enough to sweep.
-    void ReadPath(size_t i, const Shape2D& shape);
+    void KeepPath(size_t i, Vec2 moved);
     void FindPairs();
     // Pairs of layers with few items on one side: every item of the larger
     // side against each of the few, no grid.
@@ -177,6 +176,9 @@ private:
     std::vector<uint32_t> freeProxies_;
     std::vector<DenseShape> dense_;     // registered colliders
     std::vector<DenseInfo> denseInfo_;  // and the rest of their settings
+    // A continuous collider's centre at its last step, at its dense position:
+    // apart from denseInfo_ so that the read pass streams through 8 bytes.
+    std::vector<Vec2> lastCentre_;
     std::vector<Rigidbody2D*> bodies_;
 
     // Per-step scratch, kept for its capacity.
@@ -203,6 +205,27 @@ private:
     std::array<Range, kGroupCount> direct_{};
     std::vector<float> targetMinX_, targetMaxX_, targetMinY_, targetMaxY_;
     std::vector<uint32_t> targetItem_;
+    // Per group, the largest half extent of its items' shapes this step
+    // (swept paths aside): how far out an item's centre can be and still
+    // meet a target.
+    std::array<float, kGroupCount> groupHalf_{};
+    // A group meeting more than a block of targets first looks each item's
+    // centre up in a coarse grid laid over them: a cell holds one bit per
+    // target whose bounds, widened by the group's largest half extent, reach
+    // into it, so most items test no target at all. The bits are only a
+    // filter; a candidate still takes the bounds test the blocks would.
+    static constexpr uint32_t kCellTargets = 64;
+    struct TargetCells {
+        float originX = 0, originY = 0, inverse = 1, half = 0;
+        uint32_t columns = 0, rows = 0, first = 0;  // first: its cells in cellBits_
+        bool usable = false;
+        uint64_t builtAt = 0;
+    };
+    // Lays the grid over group g's targets; false when they cannot have one
+    // (too many, or bounds with no finite extent).
+    bool BuildTargetCells(size_t g, const Range& r);
+    std::array<TargetCells, kGroupCount> targetCells_{};
+    std::vector<uint64_t> cellBits_;
     // The items of the few-item layers, loud ones first.
     std::array<std::array<uint32_t, kFewTargets>, kLayerCount> members_{};
     std::array<uint32_t, kLayerCount> memberCount_{};
@@ -218,6 +241,13 @@ private:
     std::array<uint64_t, kLayerCount> loudGridBuiltAt_{};
     uint64_t steps_ = 0;
     std::vector<Pair> pairs_;
+    std::vector<Pair> pairsAside_;  // the radix sort's other half
+    std::array<uint32_t, 256> digitCount_{};
+    // Pairs by key. Keys are unique, so any sort gives the one order; a
+    // radix sort over the key bytes that differ between them costs a few
+    // passes where a comparison sort of hundreds of pairs costs thousands of
+    // mispredicted branches.
+    void SortPairs();
     std::vector<uint64_t> passing_;  // keys of pairs that met only along a path
     std::vector<uint64_t> previous_;
     std::vector<uint64_t> current_;
