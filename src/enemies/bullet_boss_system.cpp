@@ -75,8 +75,25 @@ void BulletBossSystem::Sweep() {
     const engine::TransformStore& store = gameObject().world().transforms();
     constexpr float kLimit = BulletBoss::kOutOfRange * BulletBoss::kOutOfRange;
     collected_.clear();
+    // The bullets sit in runs under one pool holder, a plain root: its
+    // plainness and position are looked up once per run, and a bullet's world
+    // position is its local one moved, as TransformStore::Position gives it.
+    uint32_t lastParent = engine::TransformData::kNoParent;
+    bool lastParentPlain = false;
+    engine::Vec3 lastParentPosition{};
     for (const Entry& e : entries_) {
-        const engine::Vec3 p = store.Position(e.slot);
+        const engine::TransformData& d = store.at(e.slot);
+        engine::Vec3 p;
+        if (d.parent == engine::TransformData::kNoParent) {
+            p = d.localPosition;
+        } else {
+            if (d.parent != lastParent) {
+                lastParent = d.parent;
+                lastParentPlain = store.IsPlainRoot(d.parent);
+                lastParentPosition = store.at(d.parent).localPosition;
+            }
+            p = lastParentPlain ? d.localPosition + lastParentPosition : store.Position(e.slot);
+        }
         if (p.x * p.x + p.y * p.y > kLimit) collected_.push_back(e.bullet);
     }
     DeactivateCollected();

@@ -256,39 +256,48 @@ void Physics2D::ReadColliders() {
             baseX = lastParentPosition.x;
             baseY = lastParentPosition.y;
         }
-        // Written field by field in place: a whole Shape2D built aside and
-        // copied stalls on its own stores.
+        // Worked out in registers and written field by field: a whole
+        // Shape2D built aside and copied stalls on its own stores, and one
+        // read back from memory waits on them.
+        float cx, cy, hx, hy;
         Shape2D& shape = shapes[i];
         if (plain && !(x.flags & kOffset)) {
             // Collider2D::ShapeAt's first case, to the bit: the local values
             // moved by the plain parent's position (by zero at the root, which
             // changes nothing once the zero offset is added).
-            shape.cx = (baseX + d.localPosition.x) + 0.0f;
-            shape.cy = (baseY + d.localPosition.y) + 0.0f;
+            cx = (baseX + d.localPosition.x) + 0.0f;
+            cy = (baseY + d.localPosition.y) + 0.0f;
             const float sx = std::fabs(d.localScale.x), sy = std::fabs(d.localScale.y);
             const bool box = x.flags & kBox;
-            shape.hx = x.extent.x * (box ? sx : std::max(sx, sy));
-            shape.hy = box ? x.extent.y * sy : shape.hx;
+            hx = x.extent.x * (box ? sx : std::max(sx, sy));
+            hy = box ? x.extent.y * sy : hx;
+            shape.cx = cx;
+            shape.cy = cy;
+            shape.hx = hx;
+            shape.hy = hy;
             shape.kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
         } else {
             Vec2 worldOffset;
             shape = Collider2D::ShapeAt(x.flags & kBox ? ShapeKind2D::Box : ShapeKind2D::Circle, denseInfo_[i].offset,
                                         x.extent, store, slot, parent != TransformData::kNoParent && plain,
                                         worldOffset);
+            cx = shape.cx;
+            cy = shape.cy;
+            hx = shape.hx;
+            hy = shape.hy;
         }
         if (x.flags & kContinuous) {
             Vec2& last = lastCentre[i];
-            const Vec2 centre = shape.centre();
             if (x.flags & kHasLast) {
-                const Vec2 moved = centre - last;
+                const Vec2 moved{cx - last.x, cy - last.y};
                 // A move within the shape's own smaller half extent leaves no
                 // gap a target could slip through; only longer ones are swept.
-                const float reach = std::min(shape.hx, shape.hy);
+                const float reach = std::min(hx, hy);
                 if (moved.x * moved.x + moved.y * moved.y > reach * reach) KeepPath(i, moved);
             } else {
                 x.flags |= kHasLast;
             }
-            last = centre;
+            last = {cx, cy};
         }
         const uint8_t g = uint8_t(LayerIndex(d.layer) | ((x.flags & kQuiet) ? kQuietGroup : 0));
         groups[i] = g;
@@ -300,7 +309,7 @@ void Physics2D::ReadColliders() {
             runLength = 0;
             runHalf = 0;
         }
-        runHalf = std::max(runHalf, std::max(shape.hx, shape.hy));
+        runHalf = std::max(runHalf, std::max(hx, hy));
         const uint32_t seen = runBase + runLength++;
         if (seen < kFewTargets) firstItems_[g][seen] = uint32_t(i);
     }
@@ -533,17 +542,35 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                 constexpr size_t kChunk = 256;
                 std::array<uint32_t, kChunk> noted;
                 uint32_t count = 0;
+#if defined(__SSE2__)
+                const __m128 origin = _mm_setr_ps(originX, originY, 0, 0), scale = _mm_set1_ps(inverse);
+                const __m128 size = _mm_setr_ps(columns, rows, 1, 1), zero = _mm_setzero_ps();
+                const __m128 last = _mm_setr_ps(columns - 1, rows - 1, 0, 0);
+#endif
                 for (const size_t stop = std::min(n, i + kChunk); i < stop && groups[i] == g; ++i) {
                     const Shape2D& q = broad[i];
-                    const bool fits = (q.hx <= half) & (q.hy <= half);
-                    const float fx = (q.cx - originX) * inverse, fy = (q.cy - originY) * inverse;
+                    const uint32_t fits = uint32_t(q.hx <= half) & uint32_t(q.hy <= half);
                     // A centre outside every target's widened bounds (or not
-                    // a number at all) meets none of them.
-                    const bool inside = (fx >= 0) & (fx < columns) & (fy >= 0) & (fy < rows);
-                    const float cx = inside ? fx : 0, cy = inside ? fy : 0;
-                    const uint32_t cell = inside ? uint32_t(cy) * cells.columns + uint32_t(cx) : nowhere;
+                    // a number at all) meets none of them: it reads the empty
+                    // cell.
+#if defined(__SSE2__)
+                    const __m128 f = _mm_mul_ps(_mm_sub_ps(_mm_setr_ps(q.cx, q.cy, 0, 0), origin), scale);
+                    const uint32_t inside =
+                        uint32_t((_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(f, zero), _mm_cmplt_ps(f, size))) & 3) == 3);
+                    // max takes its second operand for a NaN: the clamped
+                    // lanes always convert.
+                    const __m128i at = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(f, zero), last));
+                    const uint32_t ix = uint32_t(_mm_cvtsi128_si32(at));
+                    const uint32_t iy = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(1, 1, 1, 1))));
+#else
+                    const float fx = (q.cx - originX) * inverse, fy = (q.cy - originY) * inverse;
+                    const uint32_t inside = uint32_t(fx >= 0) & uint32_t(fx < columns) & uint32_t(fy >= 0) & uint32_t(fy < rows);
+                    const uint32_t ix = inside ? uint32_t(fx) : 0, iy = inside ? uint32_t(fy) : 0;
+#endif
+                    const uint32_t mask = 0u - inside;
+                    const uint32_t cell = ((iy * cells.columns + ix) & mask) | (nowhere & ~mask);
                     noted[count] = uint32_t(i);
-                    count += uint32_t(!fits | (bitsAt[cell] != 0));
+                    count += (fits ^ 1u) | uint32_t(bitsAt[cell] != 0);
                 }
                 for (uint32_t k = 0; k < count; ++k) {
                     const uint32_t item = noted[k];
