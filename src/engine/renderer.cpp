@@ -69,12 +69,26 @@ void Renderer::EmitMesh(const Sprite& sprite, Vec2 c, Vec2 ex, Vec2 ey, Color ti
     if (scratch_.size() < n) scratch_.resize(n);
     DrawVertex* out = scratch_.data();
     const SpriteVertex* in = sprite.vertices.data();
-    bool white = IsWhite(tint);
+    const bool white = IsWhite(tint);
+    // A mesh is mostly of one colour (a particle's always): the tinted colour
+    // is worked out again only where a vertex's differs from the one before.
+    Color lastIn{};
+    PackedColor lastOut = 0;
+    bool haveLast = false;
     for (size_t i = 0; i < n; ++i) {
         Vec2 p = in[i].position;
         out[i].x = c.x + ex.x * p.x + ey.x * p.y;
         out[i].y = c.y + ex.y * p.x + ey.y * p.y;
-        out[i].color = white ? in[i].packed : PackColor(MultiplyColor(in[i].color, tint));
+        if (white) {
+            out[i].color = in[i].packed;
+            continue;
+        }
+        if (!haveLast || !(in[i].color == lastIn)) {
+            haveLast = true;
+            lastIn = in[i].color;
+            lastOut = PackColor(MultiplyColor(lastIn, tint));
+        }
+        out[i].color = lastOut;
     }
     list.AddMesh(out, uint32_t(n), sprite.indices.data(), uint32_t(sprite.indices.size()));
 }
@@ -162,28 +176,32 @@ void Renderer::DrawBackgrounds(World& world, const SpriteLibrary* library, const
 }
 
 namespace {
-// An entry's world pose read straight from the store: roots (most sprites)
-// and children of plain roots (a bullet under its pool) without walking the
-// parent chain; anything deeper the general way. Each path gives exactly
-// what Transform::position()/rotation()/lossyScale() give.
 // What drawing needs of an entry's world pose: position and scale in x and
 // y, and the rotation.
 struct FlatPose {
     float px, py, sx, sy;
     Quat rotation;
 };
-// A child's pose: under a plain root (a bullet under its pool) without
-// walking the chain, deeper the general way. Each path gives exactly what
-// Transform::position()/rotation()/lossyScale() give. Out of the loop: roots,
-// most sprites, are read in place there.
-[[gnu::noinline]] FlatPose ChildPose(const TransformStore& store, uint32_t slot) {
-    const TransformData& d = store.at(slot);
-    if (store.IsPlainRoot(d.parent)) {
-        const Vec3 p = store.at(d.parent).localPosition + d.localPosition;
-        return {p.x, p.y, d.localScale.x, d.localScale.y, store.LocalRotation(slot).Normalized()};
-    }
+// A child deeper than under a plain root, the general way (what
+// Transform::position()/rotation()/lossyScale() give): out of the loop, as
+// few sprites are.
+[[gnu::noinline]] FlatPose DeepPose(const TransformStore& store, uint32_t slot) {
     const Vec3 p = store.Position(slot), s = store.LossyScale(slot);
     return {p.x, p.y, s.x, s.y, store.Rotation(slot)};
+}
+// Bit for bit Quat::Normalized (a root of 1 divides nothing away, so its
+// shortcut for rotations unit to the last bit gives what the divisions
+// would), without that shortcut's branch: a bullet screen mixes rotations
+// that are unit to the last bit with ones that are not, and the branch
+// guessed wrong a third of the time.
+inline Quat NormalizedWithoutBranch(const Quat& q) {
+    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    const float m = std::sqrt(n);
+    if (m < 1e-12f) return Quat::Identity();
+    // The four divisions as one: each lane is the same IEEE quotient.
+    using Lanes = float __attribute__((vector_size(16)));
+    const Lanes v = Lanes{q.x, q.y, q.z, q.w} / Lanes{m, m, m, m};
+    return {v[0], v[1], v[2], v[3]};
 }
 }  // namespace
 
@@ -212,6 +230,10 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
     uint32_t runSprite = 0;  // 0: no run yet (and sprite 0 draws nothing)
     const Sprite* sprite = nullptr;
     float radius = 0, loX = 0, loY = 0, hiX = 0, hiY = 0;
+    // The last parent met, and whether it is a plain root: a pool's bullets
+    // share their holder, so this is asked once a run, not once a bullet.
+    uint32_t parentSlot = TransformData::kNoParent;
+    bool parentPlain = false;
     // The run's last cell. Sizes are compared squared, so a sprite on that
     // cell needs no root; turning sprites wobble in the last bits, and a size
     // within 1/4096 of the looked-up one keeps its cell (the atlas itself
@@ -245,29 +267,53 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
             __builtin_prefetch(&store.at(ahead));
             __builtin_prefetch(&store.LocalRotation(ahead));
         }
+        // The world pose, exactly as Transform::position()/rotation()/
+        // lossyScale() give it: roots (most sprites) and children of plain
+        // roots (a bullet under its pool) read in place.
         const TransformData& d = store.at(k.slot);
-        const FlatPose pose = d.parent == TransformData::kNoParent
-                                  ? FlatPose{d.localPosition.x, d.localPosition.y, d.localScale.x, d.localScale.y,
-                                             store.LocalRotation(k.slot)}
-                                  : ChildPose(store, k.slot);
-        const float px = pose.px, py = pose.py;
+        float px, py, sx, sy;
+        Quat q;
+        if (d.parent == TransformData::kNoParent) {
+            px = d.localPosition.x, py = d.localPosition.y;
+            sx = d.localScale.x, sy = d.localScale.y;
+            q = store.LocalRotation(k.slot);
+        } else {
+            if (d.parent != parentSlot) {
+                parentSlot = d.parent;
+                parentPlain = store.IsPlainRoot(d.parent);
+            }
+            if (parentPlain) {
+                const Vec3& origin = store.at(d.parent).localPosition;
+                px = origin.x + d.localPosition.x, py = origin.y + d.localPosition.y;
+                sx = d.localScale.x, sy = d.localScale.y;
+                q = NormalizedWithoutBranch(store.LocalRotation(k.slot));
+            } else {
+                const FlatPose pose = DeepPose(store, k.slot);
+                px = pose.px, py = pose.py, sx = pose.sx, sy = pose.sy;
+                q = pose.rotation;
+            }
+        }
         // The sprite's axes after rotation (the first two columns of its
         // matrix, x and y only), projected flat: a turn about Y narrows it
         // the way an orthographic camera sees it.
-        const Quat q = pose.rotation;
-        const float fx = k.flipX() ? -pose.sx : pose.sx, fy = k.flipY() ? -pose.sy : pose.sy;
+        const float fx = k.flipX() ? -sx : sx, fy = k.flipY() ? -sy : sy;
         const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, wz = q.w * q.z;
         const float axX = fx * (1 - 2 * (yy + zz)), axY = fx * (2 * (xy + wz));
         const float ayX = fy * (2 * (xy - wz)), ayY = fy * (1 - 2 * (xx + zz));
-        // Off the view entirely: skip it (bullets leave the screen by the hundred).
+        // Off the view entirely: not drawn (bullets leave the screen by the
+        // hundred). Which ones do is no pattern a branch could learn, so the
+        // quad is worked out and written regardless, and only counted when
+        // in view.
         const float reach = radius * (std::fabs(axX) + std::fabs(axY) + std::fabs(ayX) + std::fabs(ayY));
-        if (px + reach < minX || px - reach > maxX || py + reach < minY || py - reach > maxY) continue;
+        const bool visible =
+            !((px + reach < minX) | (px - reach > maxX) | (py + reach < minY) | (py - reach > maxY));
         const Vec2 c{px * scaleX + offsetX, py * scaleY + offsetY};
         const Vec2 ex{axX * scaleX, axY * scaleY};
         const Vec2 ey{ayX * scaleX, ayY * scaleY};
         const float sx2 = ex.x * ex.x + ex.y * ex.y, sy2 = ey.x * ey.x + ey.y * ey.y;
-        if (!haveCell || !(std::fabs(sx2 - cellX2) <= cellX2 * kSameSize) ||
-            !(std::fabs(sy2 - cellY2) <= cellY2 * kSameSize)) {
+        // Only a sprite in view looks up (and so may paint) a cell.
+        if (visible & (!haveCell | !(std::fabs(sx2 - cellX2) <= cellX2 * kSameSize) |
+                       !(std::fabs(sy2 - cellY2) <= cellY2 * kSameSize))) {
             haveCell = true;
             cellX2 = sx2;
             cellY2 = sy2;
@@ -275,16 +321,21 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
             cellOk = atlas_.Find(*sprite, std::sqrt(sx2), std::sqrt(sy2), cell);
             u0 = cell.u0, v0 = cell.v0, u1 = cell.u1, v1 = cell.v1;
         }
-        if (!cellOk) {
-            if (out) list.EndQuads(written);
-            out = nullptr;
-            written = 0;
-            list.BeginShape(k.order, k.sprite, view.pixels);
-            EmitMesh(*sprite, c, ex, ey, registry.tint(k.id), list);
-            continue;
-        }
-        if (!out) {
+        // While no batch is open, cellOk may be left from an earlier run:
+        // only a sprite in view goes past here then, and it has looked up.
+        if (!cellOk || !out) {
+            if (!visible) continue;
+            if (!cellOk) {
+                if (out) list.EndQuads(written);
+                out = nullptr;
+                written = 0;
+                list.BeginShape(k.order, k.sprite, view.pixels);
+                EmitMesh(*sprite, c, ex, ey, registry.tint(k.id), list);
+                continue;
+            }
             list.BeginShape(k.order, k.sprite, view.pixels, true);
+            // Room for every entry left, so the slot past the last counted
+            // quad is always there to write into.
             out = list.BeginQuads(count - i);
         }
         // The bounds box's corners: c + ex * x + ey * y, the x terms shared.
@@ -292,11 +343,12 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
         const float h0 = c.x + ex.x * hiX, h1 = c.y + ex.y * hiX;
         const float bx = ey.x * loY, by = ey.y * loY, tx = ey.x * hiY, ty = ey.y * hiY;
         const PackedColor color = k.color;
-        DrawVertex* corner = out + 4 * written++;
+        DrawVertex* corner = out + 4 * written;
         corner[0] = {l0 + bx, l1 + by, color, u0, v1};
         corner[1] = {h0 + bx, h1 + by, color, u1, v1};
         corner[2] = {h0 + tx, h1 + ty, color, u1, v0};
         corner[3] = {l0 + tx, l1 + ty, color, u0, v0};
+        written += visible;
     }
     if (out) list.EndQuads(written);
 }

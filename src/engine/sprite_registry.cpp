@@ -1,7 +1,6 @@
 #include "engine/sprite_registry.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/game_object.h"
 #include "engine/sprite_library.h"
@@ -25,12 +24,13 @@ uint32_t SpriteRegistry::Add(const SpriteRenderer& renderer) {
     } else {
         id = uint32_t(records_.size());
         records_.emplace_back();
+        places_.push_back(kNone);
     }
     const GameObject& o = renderer.gameObject();
     Record& r = records_[id];
     r.renderer = renderer.HandleAs<SpriteRenderer>();
     r.tint = renderer.color();
-    r.at = uint32_t(entries_.size());
+    places_[id] = uint32_t(entries_.size());
     Entry e;
     e.order = renderer.sortingOrder();
     e.serial = o.serial();
@@ -44,40 +44,39 @@ uint32_t SpriteRegistry::Add(const SpriteRenderer& renderer) {
 }
 
 void SpriteRegistry::Remove(uint32_t id) {
-    Record& r = records_[id];
-    entries_[r.at].id = kNone;
+    entries_[places_[id]].id = kNone;
     ++holes_;
-    r = Record{};
+    records_[id] = Record{};
+    places_[id] = kNone;
     free_.push_back(id);
     if (holes_ > kHolesBeforeCompacting && holes_ * 2 > entries_.size()) Compact();
 }
 
 SpriteRegistry::Entry& SpriteRegistry::Requeue(uint32_t id) {
-    Record& r = records_[id];
-    if (r.at >= sorted_) return entries_[r.at];  // queued already: changed in place
-    Entry moved = entries_[r.at];
-    entries_[r.at].id = kNone;
+    uint32_t& at = places_[id];
+    if (at >= sorted_) return entries_[at];  // queued already: changed in place
+    Entry moved = entries_[at];
+    entries_[at].id = kNone;
     ++holes_;
-    r.at = uint32_t(entries_.size());
+    at = uint32_t(entries_.size());
     entries_.push_back(moved);
     return entries_.back();
 }
 
 void SpriteRegistry::SetOrder(uint32_t id, int32_t order) {
-    if (entries_[records_[id].at].order == order) return;
+    if (entries_[places_[id]].order == order) return;
     Requeue(id).order = order;
 }
 
 void SpriteRegistry::SetSpriteChanged(uint32_t id) { Requeue(id).flags |= Entry::kUnresolved; }
 
 void SpriteRegistry::SetColor(uint32_t id, Color color) {
-    Record& r = records_[id];
-    r.tint = color;
-    entries_[r.at].color = PackColor(color);
+    records_[id].tint = color;
+    entries_[places_[id]].color = PackColor(color);
 }
 
 void SpriteRegistry::SetFlips(uint32_t id, bool flipX, bool flipY) {
-    Entry& e = entries_[records_[id].at];
+    Entry& e = entries_[places_[id]];
     e.flags = uint8_t((e.flags & ~(Entry::kFlipX | Entry::kFlipY)) | (flipX ? Entry::kFlipX : 0) |
                       (flipY ? Entry::kFlipY : 0));
 }
@@ -104,13 +103,31 @@ const std::vector<SpriteRegistry::Entry>& SpriteRegistry::InDrawOrder(const Spri
     for (auto it = queue; it != entries_.end(); ++it)
         if (it->flags & Entry::kUnresolved) Resolve(*it, library);
     std::sort(queue, entries_.end(), Before);
-    const auto placed = std::remove_if(entries_.begin(), queue, IsHole);
 
+    // One pass: the placed entries less their holes merged with the queue,
+    // each id's new place noted as it goes.
     merged_.clear();
     merged_.reserve(entries_.size());
-    std::merge(entries_.begin(), placed, queue, entries_.end(), std::back_inserter(merged_), Before);
+    const Entry* a = entries_.data();
+    const Entry* const aEnd = a + sorted_;
+    const Entry* b = aEnd;
+    const Entry* const bEnd = entries_.data() + entries_.size();
+    auto put = [this](const Entry& e) {
+        places_[e.id] = uint32_t(merged_.size());
+        merged_.push_back(e);
+    };
+    while (a != aEnd && b != bEnd) {
+        if (IsHole(*a))
+            ++a;
+        else if (Before(*b, *a))
+            put(*b++);
+        else
+            put(*a++);
+    }
+    for (; a != aEnd; ++a)
+        if (!IsHole(*a)) put(*a);
+    for (; b != bEnd; ++b) put(*b);
     entries_.swap(merged_);
-    for (size_t i = 0; i < entries_.size(); ++i) records_[entries_[i].id].at = uint32_t(i);
     sorted_ = entries_.size();
     holes_ = 0;
     return entries_;
@@ -123,7 +140,7 @@ void SpriteRegistry::Compact() {
     const auto end = std::move(queue, queued, placed);
     sorted_ = size_t(placed - entries_.begin());
     entries_.erase(end, entries_.end());
-    for (size_t i = 0; i < entries_.size(); ++i) records_[entries_[i].id].at = uint32_t(i);
+    for (size_t i = 0; i < entries_.size(); ++i) places_[entries_[i].id] = uint32_t(i);
     holes_ = 0;
 }
 

@@ -68,7 +68,6 @@ private:
     struct Record {
         Handle<SpriteRenderer> renderer;
         Color tint{1, 1, 1, 1};
-        uint32_t at = kNone;  // place in entries_
     };
     static bool Before(const Entry& a, const Entry& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -89,6 +88,10 @@ private:
     size_t holes_ = 0;
     std::vector<Entry> merged_;  // scratch of the merge, capacity kept
     std::vector<Record> records_;
+    // Each id's place in entries_, apart from its record: every merge moves
+    // most places, and a dense array of them is a few cache lines a hundred
+    // sprites where the records would be one each.
+    std::vector<uint32_t> places_;
     std::vector<uint32_t> free_;
     // What the ids in entries_ were looked up in.
     const SpriteLibrary* library_ = nullptr;
