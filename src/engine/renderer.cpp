@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/active_registry.h"
 #include "engine/camera.h"
@@ -189,19 +193,104 @@ struct FlatPose {
     const Vec3 p = store.Position(slot), s = store.LossyScale(slot);
     return {p.x, p.y, s.x, s.y, store.Rotation(slot)};
 }
-// Bit for bit Quat::Normalized (a root of 1 divides nothing away, so its
-// shortcut for rotations unit to the last bit gives what the divisions
-// would), without that shortcut's branch: a bullet screen mixes rotations
-// that are unit to the last bit with ones that are not, and the branch
-// guessed wrong a third of the time.
-inline Quat NormalizedWithoutBranch(const Quat& q) {
-    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    const float m = std::sqrt(n);
-    if (m < 1e-12f) return Quat::Identity();
-    // The four divisions as one: each lane is the same IEEE quotient.
-    using Lanes = float __attribute__((vector_size(16)));
-    const Lanes v = Lanes{q.x, q.y, q.z, q.w} / Lanes{m, m, m, m};
-    return {v[0], v[1], v[2], v[3]};
+// A block of one run's sprites, each quantity an array of its own, so that
+// the arithmetic between gathering the poses and writing the quads runs four
+// sprites to an instruction.
+constexpr size_t kBlock = 64;
+struct SpriteBlock {
+    // Gathered: the world position, the scale with flips, the rotation.
+    alignas(16) float px[kBlock], py[kBlock], fx[kBlock], fy[kBlock];
+    alignas(16) float qx[kBlock], qy[kBlock], qz[kBlock], qw[kBlock];
+    // Nonzero for a child of a plain root, whose world rotation is its local
+    // one normalised.
+    alignas(16) int32_t normalize[kBlock];
+    // Worked out: in view or not, the centre and axes in pixels, their
+    // lengths squared, and the bounds box's corners.
+    alignas(16) int32_t visible[kBlock];
+    alignas(16) float cx[kBlock], cy[kBlock], exx[kBlock], exy[kBlock], eyx[kBlock], eyy[kBlock];
+    alignas(16) float sx2[kBlock], sy2[kBlock];
+    alignas(16) float x0[kBlock], y0[kBlock], x1[kBlock], y1[kBlock], x2[kBlock], y2[kBlock], x3[kBlock], y3[kBlock];
+};
+
+// What a run's sprites share in the block's arithmetic.
+struct RunShape {
+    float radius, loX, loY, hiX, hiY;
+};
+
+// Four lanes of floats, and of their bits: each operation is lane by lane
+// the same IEEE operation as on one float.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+inline F4 Splat(float v) { return F4{v, v, v, v}; }
+inline F4 Load(const float* p) {
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline I4 LoadBits(const int32_t* p) {
+    I4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+inline void StoreBits(int32_t* p, I4 v) { std::memcpy(p, &v, sizeof v); }
+// `a` where the mask is set, else `b`.
+inline F4 Select(I4 mask, F4 a, F4 b) { return F4((mask & I4(a)) | (~mask & I4(b))); }
+inline F4 Abs(F4 v) { return F4(I4(v) & I4{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}); }
+inline F4 Sqrt(F4 v) {
+#if defined(__SSE2__)
+    return F4(_mm_sqrt_ps(__m128(v)));
+#else
+    return F4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// Everything between the gathered poses and the quads, for `n` lanes (a
+// multiple of four), four sprites at a time. Each lane gives bit for bit
+// what the same formulas give one sprite at a time: Quat::Normalized for a
+// child of a plain root (a rotation unit to the last bit has a root of 1,
+// and dividing by it changes nothing), the axes, the cull and the corners.
+void WorkOutBlock(SpriteBlock& b, size_t n, const RunShape& run, float scaleX, float scaleY, float offsetX,
+                  float offsetY, float minX, float minY, float maxX, float maxY) {
+    const F4 one = Splat(1), two = Splat(2), zero = Splat(0), radius = Splat(run.radius);
+    const F4 loX = Splat(run.loX), loY = Splat(run.loY), hiX = Splat(run.hiX), hiY = Splat(run.hiY);
+    const F4 sX = Splat(scaleX), sY = Splat(scaleY), oX = Splat(offsetX), oY = Splat(offsetY);
+    const F4 lo0 = Splat(minX), lo1 = Splat(minY), hi0 = Splat(maxX), hi1 = Splat(maxY);
+    for (size_t t = 0; t < n; t += 4) {
+        const F4 qx = Load(b.qx + t), qy = Load(b.qy + t), qz = Load(b.qz + t), qw = Load(b.qw + t);
+        const F4 m = Sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+        const I4 norm = LoadBits(b.normalize + t) != 0, tiny = m < Splat(1e-12f);
+        const F4 x = Select(norm, Select(tiny, zero, qx / m), qx);
+        const F4 y = Select(norm, Select(tiny, zero, qy / m), qy);
+        const F4 z = Select(norm, Select(tiny, zero, qz / m), qz);
+        const F4 w = Select(norm, Select(tiny, one, qw / m), qw);
+        // The sprite's axes after rotation (the first two columns of its
+        // matrix, x and y only), projected flat: a turn about Y narrows it
+        // the way an orthographic camera sees it.
+        const F4 fx = Load(b.fx + t), fy = Load(b.fy + t);
+        const F4 xx = x * x, yy = y * y, zz = z * z, xy = x * y, wz = w * z;
+        const F4 axX = fx * (one - two * (yy + zz)), axY = fx * (two * (xy + wz));
+        const F4 ayX = fy * (two * (xy - wz)), ayY = fy * (one - two * (xx + zz));
+        // Off the view entirely: not drawn (bullets leave the screen by the hundred).
+        const F4 reach = radius * (Abs(axX) + Abs(axY) + Abs(ayX) + Abs(ayY));
+        const F4 px = Load(b.px + t), py = Load(b.py + t);
+        const I4 off = (px + reach < lo0) | (px - reach > hi0) | (py + reach < lo1) | (py - reach > hi1);
+        StoreBits(b.visible + t, ~off & 1);
+        const F4 cx = px * sX + oX, cy = py * sY + oY;
+        const F4 exx = axX * sX, exy = axY * sY, eyx = ayX * sX, eyy = ayY * sY;
+        Store(b.cx + t, cx), Store(b.cy + t, cy);
+        Store(b.exx + t, exx), Store(b.exy + t, exy), Store(b.eyx + t, eyx), Store(b.eyy + t, eyy);
+        Store(b.sx2 + t, exx * exx + exy * exy);
+        Store(b.sy2 + t, eyx * eyx + eyy * eyy);
+        // The bounds box's corners: c + ex * x + ey * y, the x terms shared.
+        const F4 l0 = cx + exx * loX, l1 = cy + exy * loX;
+        const F4 h0 = cx + exx * hiX, h1 = cy + exy * hiX;
+        const F4 bx = eyx * loY, by = eyy * loY, tx = eyx * hiY, ty = eyy * hiY;
+        Store(b.x0 + t, l0 + bx), Store(b.y0 + t, l1 + by);
+        Store(b.x1 + t, h0 + bx), Store(b.y1 + t, h1 + by);
+        Store(b.x2 + t, h0 + tx), Store(b.y2 + t, h1 + ty);
+        Store(b.x3 + t, l0 + tx), Store(b.y3 + t, l1 + ty);
+    }
 }
 }  // namespace
 
@@ -222,135 +311,147 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
     const float scaleX = view.scale.x, scaleY = view.scale.y, offsetX = view.offset.x, offsetY = view.offset.y;
     const float minX = view.worldMin.x, minY = view.worldMin.y, maxX = view.worldMax.x, maxY = view.worldMax.y;
 
-    // Entries come in runs of one (order, sprite): what the run shares is
-    // looked up once, and its visible sprites go into one batch.
     const SpriteRegistry::Entry* entry = entries.data();
     const size_t count = entries.size();
-    int32_t runOrder = 0;
-    uint32_t runSprite = 0;  // 0: no run yet (and sprite 0 draws nothing)
-    const Sprite* sprite = nullptr;
-    float radius = 0, loX = 0, loY = 0, hiX = 0, hiY = 0;
     // The last parent met, and whether it is a plain root: a pool's bullets
     // share their holder, so this is asked once a run, not once a bullet.
     uint32_t parentSlot = TransformData::kNoParent;
     bool parentPlain = false;
-    // The run's last cell. Sizes are compared squared, so a sprite on that
-    // cell needs no root; turning sprites wobble in the last bits, and a size
-    // within 1/4096 of the looked-up one keeps its cell (the atlas itself
-    // reuses a cell within 1/32).
-    constexpr float kSameSize = 2.0f / 4096.0f;  // on the squares
-    bool haveCell = false, cellOk = false;
-    float cellX2 = 0, cellY2 = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-    // The open batch's quads are written straight into the list; `out` is
-    // null while none is open.
-    DrawVertex* out = nullptr;
-    size_t written = 0;
+    SpriteBlock block;
     constexpr size_t kAhead = 32;
-    for (size_t i = 0; i < count; ++i) {
-        const SpriteRegistry::Entry& k = entry[i];
-        if (k.sprite != runSprite || k.order != runOrder || !sprite) {
-            if (out) list.EndQuads(written);
-            out = nullptr;
-            written = 0;
-            runSprite = k.sprite;
-            runOrder = k.order;
-            haveCell = false;
-            sprite = library.Get(k.sprite);
-            if (!sprite) continue;
-            radius = sprite->radius;
-            loX = sprite->boundsMin.x, loY = sprite->boundsMin.y;
-            hiX = sprite->boundsMax.x, hiY = sprite->boundsMax.y;
+    // Entries come in runs of one (order, sprite): what the run shares is
+    // looked up once, and its visible sprites go into one batch.
+    for (size_t runStart = 0; runStart < count;) {
+        const int32_t runOrder = entry[runStart].order;
+        const uint32_t runSprite = entry[runStart].sprite;
+        // The run's next entries, at most `limit`: found a block at a time,
+        // so each entry is read while it is in cache for the block.
+        auto inRun = [&](size_t from, size_t limit) {
+            size_t n = 0;
+            while (n < limit && from + n < count && entry[from + n].sprite == runSprite &&
+                   entry[from + n].order == runOrder)
+                ++n;
+            return n;
+        };
+        const Sprite* sprite = library.Get(runSprite);
+        if (!sprite) {
+            runStart += inRun(runStart, count);
+            continue;
         }
-        // Poses sit in creation order, entries in draw order: fetch ahead.
-        if (i + kAhead < count) {
-            const uint32_t ahead = entry[i + kAhead].slot;
-            __builtin_prefetch(&store.at(ahead));
-            __builtin_prefetch(&store.LocalRotation(ahead));
-        }
-        // The world pose, exactly as Transform::position()/rotation()/
-        // lossyScale() give it: roots (most sprites) and children of plain
-        // roots (a bullet under its pool) read in place.
-        const TransformData& d = store.at(k.slot);
-        float px, py, sx, sy;
-        Quat q;
-        if (d.parent == TransformData::kNoParent) {
-            px = d.localPosition.x, py = d.localPosition.y;
-            sx = d.localScale.x, sy = d.localScale.y;
-            q = store.LocalRotation(k.slot);
-        } else {
-            if (d.parent != parentSlot) {
-                parentSlot = d.parent;
-                parentPlain = store.IsPlainRoot(d.parent);
+        const RunShape shape{sprite->radius, sprite->boundsMin.x, sprite->boundsMin.y, sprite->boundsMax.x,
+                             sprite->boundsMax.y};
+        // The run's last cell. Sizes are compared squared, so a sprite on
+        // that cell needs no root; turning sprites wobble in the last bits,
+        // and a size within 1/4096 of the looked-up one keeps its cell (the
+        // atlas itself reuses a cell within 1/32).
+        constexpr float kSameSize = 2.0f / 4096.0f;  // on the squares
+        bool haveCell = false, cellOk = false;
+        float cellX2 = 0, cellY2 = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        // The open batch's quads are written straight into the list; `out`
+        // is null while none is open.
+        DrawVertex* out = nullptr;
+        size_t written = 0;
+        size_t first = runStart;
+        for (size_t n; (n = inRun(first, kBlock)) > 0; first += n) {
+            // The world poses, exactly as Transform::position()/rotation()/
+            // lossyScale() give them: roots (most sprites) and children of
+            // plain roots (a bullet under its pool) read in place.
+            for (size_t t = 0; t < n; ++t) {
+                const size_t i = first + t;
+                // Poses sit in creation order, entries in draw order: fetch ahead.
+                if (i + kAhead < count) {
+                    const uint32_t ahead = entry[i + kAhead].slot;
+                    __builtin_prefetch(&store.at(ahead));
+                    __builtin_prefetch(&store.LocalRotation(ahead));
+                }
+                const SpriteRegistry::Entry& k = entry[i];
+                const TransformData& d = store.at(k.slot);
+                float px, py, sx, sy;
+                Quat q;
+                bool normalize = false;
+                if (d.parent == TransformData::kNoParent) {
+                    px = d.localPosition.x, py = d.localPosition.y;
+                    sx = d.localScale.x, sy = d.localScale.y;
+                    q = store.LocalRotation(k.slot);
+                } else {
+                    if (d.parent != parentSlot) {
+                        parentSlot = d.parent;
+                        parentPlain = store.IsPlainRoot(d.parent);
+                    }
+                    if (parentPlain) {
+                        const Vec3& origin = store.at(d.parent).localPosition;
+                        px = origin.x + d.localPosition.x, py = origin.y + d.localPosition.y;
+                        sx = d.localScale.x, sy = d.localScale.y;
+                        q = store.LocalRotation(k.slot);
+                        normalize = true;
+                    } else {
+                        const FlatPose pose = DeepPose(store, k.slot);
+                        px = pose.px, py = pose.py, sx = pose.sx, sy = pose.sy;
+                        q = pose.rotation;
+                    }
+                }
+                block.px[t] = px, block.py[t] = py;
+                block.fx[t] = k.flipX() ? -sx : sx;
+                block.fy[t] = k.flipY() ? -sy : sy;
+                block.qx[t] = q.x, block.qy[t] = q.y, block.qz[t] = q.z, block.qw[t] = q.w;
+                block.normalize[t] = normalize;
             }
-            if (parentPlain) {
-                const Vec3& origin = store.at(d.parent).localPosition;
-                px = origin.x + d.localPosition.x, py = origin.y + d.localPosition.y;
-                sx = d.localScale.x, sy = d.localScale.y;
-                q = NormalizedWithoutBranch(store.LocalRotation(k.slot));
-            } else {
-                const FlatPose pose = DeepPose(store, k.slot);
-                px = pose.px, py = pose.py, sx = pose.sx, sy = pose.sy;
-                q = pose.rotation;
+            const size_t lanes = (n + 3) & ~size_t(3);
+            for (size_t t = n; t < lanes; ++t) {
+                block.px[t] = block.py[t] = block.fx[t] = block.fy[t] = 0;
+                block.qx[t] = block.qy[t] = block.qz[t] = 0;
+                block.qw[t] = 1;
+                block.normalize[t] = 0;
+            }
+            WorkOutBlock(block, lanes, shape, scaleX, scaleY, offsetX, offsetY, minX, minY, maxX, maxY);
+
+            // Which sprites are in view is no pattern a branch could learn,
+            // so every quad is written in place and only counted when in view.
+            for (size_t t = 0; t < n; ++t) {
+                const size_t i = first + t;
+                const SpriteRegistry::Entry& k = entry[i];
+                const bool visible = block.visible[t] != 0;
+                const float sx2 = block.sx2[t], sy2 = block.sy2[t];
+                // Only a sprite in view looks up (and so may paint) a cell.
+                if (visible & (!haveCell | !(std::fabs(sx2 - cellX2) <= cellX2 * kSameSize) |
+                               !(std::fabs(sy2 - cellY2) <= cellY2 * kSameSize))) {
+                    haveCell = true;
+                    cellX2 = sx2;
+                    cellY2 = sy2;
+                    SpriteAtlas::Cell cell;
+                    cellOk = atlas_.Find(*sprite, std::sqrt(sx2), std::sqrt(sy2), cell);
+                    u0 = cell.u0, v0 = cell.v0, u1 = cell.u1, v1 = cell.v1;
+                }
+                // Until a sprite in view has looked up, no batch is open and
+                // none past here but one in view.
+                if (!cellOk || !out) {
+                    if (!visible) continue;
+                    if (!cellOk) {
+                        if (out) list.EndQuads(written);
+                        out = nullptr;
+                        written = 0;
+                        list.BeginShape(k.order, k.sprite, view.pixels);
+                        EmitMesh(*sprite, {block.cx[t], block.cy[t]}, {block.exx[t], block.exy[t]},
+                                 {block.eyx[t], block.eyy[t]}, registry.tint(k.id), list);
+                        continue;
+                    }
+                    list.BeginShape(k.order, k.sprite, view.pixels, true);
+                    // Room for every entry left, so the slot past the last
+                    // counted quad is always there to write into.
+                    out = list.BeginQuads(count - i);
+                }
+                const PackedColor color = k.color;
+                DrawVertex* corner = out + 4 * written;
+                corner[0] = {block.x0[t], block.y0[t], color, u0, v1};
+                corner[1] = {block.x1[t], block.y1[t], color, u1, v1};
+                corner[2] = {block.x2[t], block.y2[t], color, u1, v0};
+                corner[3] = {block.x3[t], block.y3[t], color, u0, v0};
+                written += visible;
             }
         }
-        // The sprite's axes after rotation (the first two columns of its
-        // matrix, x and y only), projected flat: a turn about Y narrows it
-        // the way an orthographic camera sees it.
-        const float fx = k.flipX() ? -sx : sx, fy = k.flipY() ? -sy : sy;
-        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, wz = q.w * q.z;
-        const float axX = fx * (1 - 2 * (yy + zz)), axY = fx * (2 * (xy + wz));
-        const float ayX = fy * (2 * (xy - wz)), ayY = fy * (1 - 2 * (xx + zz));
-        // Off the view entirely: not drawn (bullets leave the screen by the
-        // hundred). Which ones do is no pattern a branch could learn, so the
-        // quad is worked out and written regardless, and only counted when
-        // in view.
-        const float reach = radius * (std::fabs(axX) + std::fabs(axY) + std::fabs(ayX) + std::fabs(ayY));
-        const bool visible =
-            !((px + reach < minX) | (px - reach > maxX) | (py + reach < minY) | (py - reach > maxY));
-        const Vec2 c{px * scaleX + offsetX, py * scaleY + offsetY};
-        const Vec2 ex{axX * scaleX, axY * scaleY};
-        const Vec2 ey{ayX * scaleX, ayY * scaleY};
-        const float sx2 = ex.x * ex.x + ex.y * ex.y, sy2 = ey.x * ey.x + ey.y * ey.y;
-        // Only a sprite in view looks up (and so may paint) a cell.
-        if (visible & (!haveCell | !(std::fabs(sx2 - cellX2) <= cellX2 * kSameSize) |
-                       !(std::fabs(sy2 - cellY2) <= cellY2 * kSameSize))) {
-            haveCell = true;
-            cellX2 = sx2;
-            cellY2 = sy2;
-            SpriteAtlas::Cell cell;
-            cellOk = atlas_.Find(*sprite, std::sqrt(sx2), std::sqrt(sy2), cell);
-            u0 = cell.u0, v0 = cell.v0, u1 = cell.u1, v1 = cell.v1;
-        }
-        // While no batch is open, cellOk may be left from an earlier run:
-        // only a sprite in view goes past here then, and it has looked up.
-        if (!cellOk || !out) {
-            if (!visible) continue;
-            if (!cellOk) {
-                if (out) list.EndQuads(written);
-                out = nullptr;
-                written = 0;
-                list.BeginShape(k.order, k.sprite, view.pixels);
-                EmitMesh(*sprite, c, ex, ey, registry.tint(k.id), list);
-                continue;
-            }
-            list.BeginShape(k.order, k.sprite, view.pixels, true);
-            // Room for every entry left, so the slot past the last counted
-            // quad is always there to write into.
-            out = list.BeginQuads(count - i);
-        }
-        // The bounds box's corners: c + ex * x + ey * y, the x terms shared.
-        const float l0 = c.x + ex.x * loX, l1 = c.y + ex.y * loX;
-        const float h0 = c.x + ex.x * hiX, h1 = c.y + ex.y * hiX;
-        const float bx = ey.x * loY, by = ey.y * loY, tx = ey.x * hiY, ty = ey.y * hiY;
-        const PackedColor color = k.color;
-        DrawVertex* corner = out + 4 * written;
-        corner[0] = {l0 + bx, l1 + by, color, u0, v1};
-        corner[1] = {h0 + bx, h1 + by, color, u1, v1};
-        corner[2] = {h0 + tx, h1 + ty, color, u1, v0};
-        corner[3] = {l0 + tx, l1 + ty, color, u0, v0};
-        written += visible;
+        if (out) list.EndQuads(written);
+        runStart = first;
     }
-    if (out) list.EndQuads(written);
 }
 
 void Renderer::DrawParticles(World& world, const SpriteLibrary* library, const View& view, DrawList& list) {
