@@ -211,6 +211,7 @@ void Physics2D::KeepPath(size_t i, Vec2 moved) {
         moved_.assign(dense_.size(), Vec2{0, 0});
     }
     moved_[i] = moved;
+    sweptItems_.push_back(uint32_t(i));
 }
 
 void Physics2D::ReadColliders() {
@@ -218,6 +219,7 @@ void Physics2D::ReadColliders() {
     shapes_.resize(n);
     group_.resize(n);
     swept_ = false;
+    sweptItems_.clear();
     tally_.fill(0);
     const TransformStore& store = *store_;
     // Most colliders (bullets) sit at the root or under one plain root, their
@@ -319,9 +321,8 @@ void Physics2D::ReadColliders() {
         // The broadphase works on the box around each path.
         GrowFor(bounds_, shapes_.size());
         bounds_.assign(shapes_.begin(), shapes_.end());
-        for (size_t i = 0; i < n; ++i) {
+        for (const uint32_t i : sweptItems_) {
             const Vec2 d = moved_[i];
-            if (d.x == 0 && d.y == 0) continue;
             const Shape2D& s = shapes_[i];
             const float x0 = std::min(s.minX(), s.minX() - d.x), x1 = std::max(s.maxX(), s.maxX() - d.x);
             const float y0 = std::min(s.minY(), s.minY() - d.y), y1 = std::max(s.maxY(), s.maxY() - d.y);
@@ -466,7 +467,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
     const size_t n = group_.size();
     const uint8_t* groups = group_.data();
     auto meet = [&](uint32_t i, uint32_t item) {
-        if (Touch(i, item)) Collect(i, item);
+        Meet(i, item);
     };
     // Items come in runs of one group (a bullet batch registers together),
     // and a run tests the same targets throughout.
@@ -606,8 +607,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             const Shape2D& q = broad[i];
             for (uint32_t j = 0; j < count; ++j) {
                 const uint32_t other = m[j];
-                if ((Quiet(other) || other > i) && BoundsOverlap(q, broad[other]) && Touch(i, other))
-                    Collect(i, other);
+                if ((Quiet(other) || other > i) && BoundsOverlap(q, broad[other])) Meet(i, other);
             }
         }
     }
@@ -738,11 +738,11 @@ void Physics2D::FindGridPairs(const Shape2D* broad) {
                 const Shape2D& q = broad[i];
                 for (size_t g = 0; g < count; ++g)
                     grids[g]->Query(q, [&](uint32_t other) {
-                        if (Touch(i, other)) Collect(i, other);
+                        Meet(i, other);
                     });
                 if (own)
                     own->Query(q, [&](uint32_t other) {
-                        if ((Quiet(other) || other > i) && Touch(i, other)) Collect(i, other);
+                        if (Quiet(other) || other > i) Meet(i, other);
                     });
             }
         }
@@ -755,7 +755,7 @@ void Physics2D::FindGridPairs(const Shape2D* broad) {
                 const Shape2D& q = broad[i];
                 for (size_t g = 0; g < count; ++g)
                     grids[g]->Query(q, [&](uint32_t other) {
-                        if (Touch(i, other)) Collect(i, other);
+                        Meet(i, other);
                     });
             }
         }
@@ -791,14 +791,12 @@ void Physics2D::SortPairs() {
     if (from != pairs_.data()) pairs_.swap(pairsAside_);
 }
 
-void Physics2D::Collect(uint32_t a, uint32_t b) {
+void Physics2D::Collect(uint32_t a, uint32_t b, bool passing) {
     if (denseInfo_[a].id > denseInfo_[b].id) std::swap(a, b);
     bool trigger = denseInfo_[a].trigger || denseInfo_[b].trigger;
     uint64_t key = (uint64_t(denseInfo_[a].id) << 32) | (uint64_t(denseInfo_[b].id) << 1) | (trigger ? 1u : 0u);
     pairs_.push_back({key, a, b});
-    // Met only along a path, apart again where they stand: the contact counts
-    // for this step (it enters if new) but is not carried into the next.
-    if (swept_ && !ShapesOverlap(shapes_[a], shapes_[b])) passing_.push_back(key);
+    if (passing) passing_.push_back(key);
 }
 
 void Physics2D::Respond() {

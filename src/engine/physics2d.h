@@ -147,15 +147,21 @@ private:
     template <class Visit>
     void ForEachWalkingPair(Visit visit) const;
     bool Quiet(uint32_t item) const { return group_[item] & kQuietGroup; }
-    // Whether items a and b touch this step: where they stand, or along the
-    // paths of those that swept.
-    bool Touch(uint32_t a, uint32_t b) const {
-        if (!swept_) return ShapesOverlap(shapes_[a], shapes_[b]);
-        const Vec2 da = moved_[a], db = moved_[b];
-        if (da.x == 0 && da.y == 0 && db.x == 0 && db.y == 0) return ShapesOverlap(shapes_[a], shapes_[b]);
-        return SweptOverlap(shapes_[a], da, shapes_[b], db);
+    // Collects items a and b if they touch this step: where they stand, or
+    // along the paths of those that swept. A pair that met only along a path
+    // and is apart again where they stand passes: it counts for this step
+    // (it enters if new) but is not carried into the next.
+    void Meet(uint32_t a, uint32_t b) {
+        if (swept_) {
+            const Vec2 da = moved_[a], db = moved_[b];
+            if (da.x != 0 || da.y != 0 || db.x != 0 || db.y != 0) {
+                if (SweptOverlap(shapes_[a], da, shapes_[b], db)) Collect(a, b, !ShapesOverlap(shapes_[a], shapes_[b]));
+                return;
+            }
+        }
+        if (ShapesOverlap(shapes_[a], shapes_[b])) Collect(a, b, false);
     }
-    void Collect(uint32_t a, uint32_t b);
+    void Collect(uint32_t a, uint32_t b, bool passing);
     void Respond();
     void Dispatch();
     bool StillThere(const Entered& e, int side) const;
@@ -192,6 +198,7 @@ private:
     // rest); filled only in steps where something swept.
     std::vector<Vec2> moved_;
     std::vector<Shape2D> bounds_;
+    std::vector<uint32_t> sweptItems_;  // those with a move in moved_
     bool swept_ = false;
     // The read pass counts each group and notes its first few items: all of
     // a small group's items.

@@ -12,11 +12,6 @@ Vec2 ClampToBox(Vec2 p, const Shape2D& box) {
     return {Clamp(p.x, box.minX(), box.maxX()), Clamp(p.y, box.minY(), box.maxY())};
 }
 
-bool CircleBox(const Shape2D& circle, const Shape2D& box) {
-    Vec2 c = circle.centre();
-    Vec2 d = c - ClampToBox(c, box);
-    return d.SqrMagnitude() <= circle.radius() * circle.radius();
-}
 
 // Unit direction of `d`, exact when `d` lies on an axis (the common case of a
 // body landing on a floor), straight up when there is no direction at all.
@@ -76,13 +71,10 @@ bool SweptOverlap(const Shape2D& a, Vec2 da, const Shape2D& b, Vec2 db) {
     return false;
 }
 
-bool ShapesOverlap(const Shape2D& a, const Shape2D& b) {
-    if (a.kind == ShapeKind2D::Circle && b.kind == ShapeKind2D::Circle) {
-        float dx = a.cx - b.cx, dy = a.cy - b.cy, r = a.radius() + b.radius();
-        return dx * dx + dy * dy <= r * r;
-    }
-    if (a.kind == ShapeKind2D::Box && b.kind == ShapeKind2D::Box) return BoundsOverlap(a, b);
-    return a.kind == ShapeKind2D::Circle ? CircleBox(a, b) : CircleBox(b, a);
+bool CircleBoxOverlap(const Shape2D& circle, const Shape2D& box) {
+    Vec2 c = circle.centre();
+    Vec2 d = c - ClampToBox(c, box);
+    return d.SqrMagnitude() <= circle.radius() * circle.radius();
 }
 
 bool ShapeContainsPoint(const Shape2D& s, Vec2 p) {

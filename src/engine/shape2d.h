@@ -31,7 +31,19 @@ inline bool BoundsOverlap(const Shape2D& a, const Shape2D& b) {
     return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
 }
 
-bool ShapesOverlap(const Shape2D& a, const Shape2D& b);
+// Whether the circle `circle` and the box `box` overlap.
+bool CircleBoxOverlap(const Shape2D& circle, const Shape2D& box);
+
+// Inline: the contact pass calls it for every pair it finds, and the two
+// cases of one kind are a few operations.
+inline bool ShapesOverlap(const Shape2D& a, const Shape2D& b) {
+    if (a.kind == ShapeKind2D::Circle && b.kind == ShapeKind2D::Circle) {
+        float dx = a.cx - b.cx, dy = a.cy - b.cy, r = a.radius() + b.radius();
+        return dx * dx + dy * dy <= r * r;
+    }
+    if (a.kind == ShapeKind2D::Box && b.kind == ShapeKind2D::Box) return BoundsOverlap(a, b);
+    return a.kind == ShapeKind2D::Circle ? CircleBoxOverlap(a, b) : CircleBoxOverlap(b, a);
+}
 bool ShapeContainsPoint(const Shape2D& s, Vec2 p);
 
 // Whether `a`, moved by `da` over the step to where it stands now, touched
