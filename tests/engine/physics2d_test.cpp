@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <tuple>
@@ -904,6 +905,96 @@ TEST_F(PhysicsTest, ManyAgainstFewMatchesAPlainScanStepByStep) {
         }
         const bool crossed = (fewestAll <= kFew && mostAll > kFew) || (fewestLoud <= kFew && mostLoud > kFew);
         EXPECT_EQ(crossed, c.crosses) << fewestAll << ".." << mostAll << ", loud " << fewestLoud << ".." << mostLoud;
+    }
+}
+
+// Bullets set to touch a dozen targets exactly at their edges and corners,
+// one float step either side, near the origin and far from it (where a float
+// step is coarse), and a few with no position at all: the enters are exactly
+// the pairs whose bounds and shapes both overlap, whatever shortcut finds the
+// candidates. (Right at an edge the two tests can round apart; the bounds
+// test decides first, as it always has.)
+TEST_F(PhysicsTest, EdgeTouchesOfManyTargetsMatchTheExactTestFarFromTheOrigin) {
+    const Vec2 origins[] = {{0, 0}, {1000.25f, -3.5f}, {-65536.5f, 40000.0f}, {3.0e6f, -3.0e6f}};
+    for (const Vec2 origin : origins) {
+        SCOPED_TRACE(std::to_string(origin.x) + ", " + std::to_string(origin.y));
+        World w;
+        std::vector<std::pair<uint32_t, uint32_t>> calls;
+        PairLog::calls = &calls;
+        Physics2D& p = w.physics();
+        p.SetLayerCollision(2, 2, false);
+        std::vector<Collider2D*> targets, bullets;
+        for (int k = 0; k < 12; ++k) {
+            GameObject* o = w.CreateObject("t" + std::to_string(k));
+            o->SetLayer(1);
+            o->transform().SetPosition({origin.x + 2.5f * float(k % 4), origin.y + 1.7f * float(k / 4), 0});
+            Collider2D* c;
+            if (k % 2) {
+                auto* box = o->AddComponent<BoxCollider2D>();
+                box->SetSize({0.3f + 0.2f * float(k % 3), 0.6f});
+                c = box;
+            } else {
+                auto* circle = o->AddComponent<CircleCollider2D>();
+                circle->SetRadius(0.2f + 0.1f * float(k % 3));
+                c = circle;
+            }
+            c->SetIsTrigger(k % 3 != 0);
+            targets.push_back(c);
+        }
+        auto bullet = [&](Vec2 at, float size, bool box) {
+            GameObject* o = w.CreateObject("b");
+            o->SetLayer(2);
+            o->transform().SetPosition({at.x, at.y, 0});
+            Collider2D* c;
+            if (box) {
+                auto* b = o->AddComponent<BoxCollider2D>();
+                b->SetSize({2 * size, size});
+                c = b;
+            } else {
+                auto* b = o->AddComponent<CircleCollider2D>();
+                b->SetRadius(size);
+                c = b;
+            }
+            c->SetIsTrigger(true);
+            o->AddComponent<PairLog>();
+            bullets.push_back(c);
+        };
+        auto nudged = [](float v, int step) {
+            return step == 0 ? v : std::nextafter(v, step > 0 ? INFINITY : -INFINITY);
+        };
+        for (Collider2D* t : targets) {
+            const Shape2D s = t->WorldShape();
+            for (const float size : {0.05f, 0.1f}) {
+                for (const bool box : {false, true}) {
+                    const float reachX = s.hx + (box ? 2 * size : size), reachY = s.hy + size;
+                    const Vec2 touches[] = {{s.cx + reachX, s.cy},
+                                            {s.cx - reachX, s.cy + 0.5f * s.hy},
+                                            {s.cx, s.cy + reachY},
+                                            {s.cx - 0.3f * s.hx, s.cy - reachY},
+                                            {s.cx + s.hx + 0.70710678f * size, s.cy + s.hy + 0.70710678f * size}};
+                    for (const Vec2 at : touches)
+                        for (int step = -1; step <= 1; ++step) bullet({nudged(at.x, step), nudged(at.y, -step)}, size, box);
+                }
+            }
+        }
+        bullet({NAN, origin.y}, 0.1f, false);
+        bullet({origin.x, INFINITY}, 0.1f, false);
+        bullet({-INFINITY, NAN}, 0.1f, true);
+
+        std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>> want;  // lower id, higher id, then the call
+        for (Collider2D* b : bullets)
+            for (Collider2D* t : targets)
+                if (const Shape2D sb = b->WorldShape(), st = t->WorldShape();
+                    BoundsOverlap(sb, st) && ShapesOverlap(sb, st))
+                    want.push_back({std::min(b->id(), t->id()), std::max(b->id(), t->id()), b->id(), t->id()});
+        std::sort(want.begin(), want.end());
+        std::vector<std::pair<uint32_t, uint32_t>> expected;
+        for (const auto& [lo, hi, self, other] : want) expected.push_back({self, other});
+        ASSERT_GT(expected.size(), targets.size());
+        ASSERT_LT(expected.size(), bullets.size());
+
+        w.Frame(kDt);
+        EXPECT_EQ(calls, expected);
     }
 }
 
