@@ -196,7 +196,7 @@ struct FlatPose {
 // A block of one run's sprites, each quantity an array of its own, so that
 // the arithmetic between gathering the poses and writing the quads runs four
 // sprites to an instruction.
-constexpr size_t kBlock = 64;
+constexpr size_t kBlock = 16;
 struct SpriteBlock {
     // Gathered: the world position, the scale with flips, the rotation.
     alignas(16) float px[kBlock], py[kBlock], fx[kBlock], fy[kBlock];
@@ -236,6 +236,11 @@ inline void Store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
 inline void StoreBits(int32_t* p, I4 v) { std::memcpy(p, &v, sizeof v); }
 // `a` where the mask is set, else `b`.
 inline F4 Select(I4 mask, F4 a, F4 b) { return F4((mask & I4(a)) | (~mask & I4(b))); }
+inline bool Any(I4 mask) {
+    using U2 = uint64_t __attribute__((vector_size(16)));
+    const U2 halves = U2(mask);
+    return (halves[0] | halves[1]) != 0;
+}
 inline F4 Abs(F4 v) { return F4(I4(v) & I4{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}); }
 inline F4 Sqrt(F4 v) {
 #if defined(__SSE2__)
@@ -258,12 +263,14 @@ void WorkOutBlock(SpriteBlock& b, size_t n, const RunShape& run, float scaleX, f
     const F4 lo0 = Splat(minX), lo1 = Splat(minY), hi0 = Splat(maxX), hi1 = Splat(maxY);
     for (size_t t = 0; t < n; t += 4) {
         const F4 qx = Load(b.qx + t), qy = Load(b.qy + t), qz = Load(b.qz + t), qw = Load(b.qw + t);
-        const F4 m = Sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
-        const I4 norm = LoadBits(b.normalize + t) != 0, tiny = m < Splat(1e-12f);
-        const F4 x = Select(norm, Select(tiny, zero, qx / m), qx);
-        const F4 y = Select(norm, Select(tiny, zero, qy / m), qy);
-        const F4 z = Select(norm, Select(tiny, zero, qz / m), qz);
-        const F4 w = Select(norm, Select(tiny, one, qw / m), qw);
+        // A lane that keeps its rotation divides by 1, which changes nothing.
+        const F4 m = Select(LoadBits(b.normalize + t) != 0, Sqrt(qx * qx + qy * qy + qz * qz + qw * qw), one);
+        F4 x = qx / m, y = qy / m, z = qz / m, w = qw / m;
+        const I4 tiny = m < Splat(1e-12f);
+        if (Any(tiny)) {
+            x = Select(tiny, zero, x), y = Select(tiny, zero, y), z = Select(tiny, zero, z);
+            w = Select(tiny, one, w);
+        }
         // The sprite's axes after rotation (the first two columns of its
         // matrix, x and y only), projected flat: a turn about Y narrows it
         // the way an orthographic camera sees it.
