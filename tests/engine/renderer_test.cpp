@@ -169,6 +169,65 @@ TEST_F(RendererTest, ChildSpritesDrawAtTheirWorldPose) {
     }
 }
 
+TEST_F(RendererTest, AChildOfAPlainRootDrawsBitForBitAsARootAtItsWorldPose) {
+    // Rotations as the bullet batch leaves them (not unit to the last bit),
+    // unit ones, a tilted one and a zero one (drawn unturned), side by side
+    // in one run: each child's quad must be exactly its twin's, a root given
+    // the child's world position, rotation and scale.
+    GameObject* holder = world.CreateObject("holder");
+    holder->transform().SetPosition({0.25f, -0.5f, 0});
+    const float s = std::sin(0.3f), c = std::cos(0.3f);
+    struct Case {
+        Quat local;
+        Vec3 scale;
+        bool flipX;
+    };
+    const Case cases[] = {{{0, 0, 0.6f * 1.0001f, 0.8f * 1.0001f}, {1, 1, 1}, false},
+                          {{0, 0, s, c}, {1.5f, 0.75f, 1}, true},
+                          {{0.1f, 0.2f, 0.3f, 0.9f}, {1, 1, 1}, false},
+                          {{0, 0, 0, 0}, {1, 1, 1}, false},
+                          {{0, 0, -s * 0.999f, c * 0.999f}, {0.5f, 2, 1}, false},
+                          {{0, 0, 0, 1}, {1, 1, 1}, true}};
+    TransformStore& store = world.transforms();
+    std::vector<SpriteRenderer*> children, twins;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        GameObject* o = world.CreateObject("child", holder);
+        o->transform().SetLocalPosition({float(i) * 0.5f - 1.5f, float(i % 3) - 1, 0});
+        o->transform().SetLocalScale(cases[i].scale);
+        store.LocalRotation(o->transform().slot()) = cases[i].local;
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->SetSprite("square");
+        r->SetFlipX(cases[i].flipX);
+        children.push_back(r);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Transform& t = children[i]->transform();
+        GameObject* o = world.CreateObject("twin");
+        o->transform().SetPosition(t.position());
+        o->transform().SetLocalScale(t.lossyScale());
+        store.LocalRotation(o->transform().slot()) = t.rotation();
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->SetSprite("square");
+        r->SetSortingOrder(1);
+        r->SetFlipX(cases[i].flipX);
+        twins.push_back(r);
+    }
+    EXPECT_EQ(children[3]->transform().rotation(), Quat::Identity());
+    Build();
+    auto batches = Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    ASSERT_EQ(batches[0]->indexCount, 6u * std::size(cases));
+    ASSERT_EQ(batches[1]->indexCount, 6u * std::size(cases));
+    for (uint32_t k = 0; k < 6u * std::size(cases); ++k) {
+        const DrawVertex& a = list.vertices()[list.indices()[batches[0]->firstIndex + k]];
+        const DrawVertex& b = list.vertices()[list.indices()[batches[1]->firstIndex + k]];
+        EXPECT_EQ(a.x, b.x) << k / 6;
+        EXPECT_EQ(a.y, b.y) << k / 6;
+        EXPECT_EQ(a.u, b.u) << k / 6;
+        EXPECT_EQ(a.v, b.v) << k / 6;
+    }
+}
+
 TEST_F(RendererTest, FollowsTheCameraAndItsLetterbox) {
     Sprite("square", {0, 0, 0});
     camObject->transform().SetPosition({2, 0, -10});
