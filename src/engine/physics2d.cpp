@@ -314,6 +314,43 @@ void Physics2D::ReadColliders() {
         runHalf = std::max(runHalf, std::max(hx, hy));
         const uint32_t seen = runBase + runLength++;
         if (seen < kFewTargets) firstItems_[g][seen] = uint32_t(i);
+
+        // The siblings that follow with the same parent, layer and settings
+        // (a bullet batch), once the group's few first items are noted: the
+        // same work as above, with every test that a run shares made once.
+        if (!plain || (x.flags & kOffset) || runBase + runLength < kFewTargets) continue;
+        const uint8_t flags = x.flags;  // with kHasLast as just set
+        const int32_t layer = d.layer;
+        const bool box = flags & kBox, continuous = flags & kContinuous;
+        size_t j = i + 1;
+        for (; j < n; ++j) {
+            if (j + kAhead < n) __builtin_prefetch(&store.at(dense[j + kAhead].slot));
+            const DenseShape& y = dense[j];
+            const TransformData& e = store.at(y.slot);
+            if ((y.flags != flags) | (e.parent != parent) | (e.layer != layer)) break;
+            const float ex = (baseX + e.localPosition.x) + 0.0f;
+            const float ey = (baseY + e.localPosition.y) + 0.0f;
+            const float sx = std::fabs(e.localScale.x), sy = std::fabs(e.localScale.y);
+            const float ehx = y.extent.x * (box ? sx : std::max(sx, sy));
+            const float ehy = box ? y.extent.y * sy : ehx;
+            Shape2D& out = shapes[j];
+            out.cx = ex;
+            out.cy = ey;
+            out.hx = ehx;
+            out.hy = ehy;
+            out.kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
+            if (continuous) {
+                Vec2& last = lastCentre[j];
+                const Vec2 moved{ex - last.x, ey - last.y};
+                const float reach = std::min(ehx, ehy);
+                if (moved.x * moved.x + moved.y * moved.y > reach * reach) KeepPath(j, moved);
+                last = {ex, ey};
+            }
+            groups[j] = g;
+            runHalf = std::max(runHalf, std::max(ehx, ehy));
+        }
+        runLength += uint32_t(j - i - 1);
+        i = j - 1;
     }
     tally_[runGroup] += runLength;
     groupHalf_[runGroup] = std::max(groupHalf_[runGroup], runHalf);
