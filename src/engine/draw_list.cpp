@@ -95,6 +95,15 @@ void DrawList::AddMesh(const DrawVertex* v, uint32_t vertexCount, const uint32_t
     commands_.back().indexCount += indexCount;
 }
 
+void DrawList::EndMesh(uint32_t vertexCount, const uint32_t* idx, uint32_t indexCount) {
+    auto base = uint32_t(vertices_.size());
+    vertices_.Commit(vertexCount);
+    uint32_t* out = indices_.Room(indexCount);
+    for (uint32_t i = 0; i < indexCount; ++i) out[i] = base + idx[i];
+    indices_.Commit(indexCount);
+    commands_.back().indexCount += indexCount;
+}
+
 void DrawList::AddRect(int32_t layer, Rect r, PackedColor color, Rect clip) {
     if (!(r.width > 0) || !(r.height > 0)) return;
     BeginShape(layer, 0, clip);

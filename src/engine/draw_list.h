@@ -89,6 +89,14 @@ public:
     // Appends a whole mesh to the current shape: `indices` count from the
     // first of these vertices.
     void AddMesh(const DrawVertex* v, uint32_t vertexCount, const uint32_t* indices, uint32_t indexCount);
+    // The same written in place: room for `vertexCount` vertices in the
+    // current shape, then EndMesh with the mesh's triangles. Nothing else may
+    // be added in between.
+    DrawVertex* BeginMesh(uint32_t vertexCount) {
+        if (commands_.empty() || commands_.back().kind != DrawCommand::Kind::Triangles) BeginShape(0, 0);
+        return vertices_.Room(vertexCount);
+    }
+    void EndMesh(uint32_t vertexCount, const uint32_t* indices, uint32_t indexCount);
     // A filled axis-aligned rectangle in its own (or the current) batch.
     void AddRect(int32_t layer, Rect r, PackedColor color, Rect clip = {});
     void AddText(int32_t layer, DrawText text);

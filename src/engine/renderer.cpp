@@ -69,9 +69,8 @@ void AddQuad(DrawList& list, Rect r, PackedColor color) {
 }  // namespace
 
 void Renderer::EmitMesh(const Sprite& sprite, Vec2 c, Vec2 ex, Vec2 ey, Color tint, DrawList& list) {
-    size_t n = sprite.vertices.size();
-    if (scratch_.size() < n) scratch_.resize(n);
-    DrawVertex* out = scratch_.data();
+    const auto n = uint32_t(sprite.vertices.size());
+    DrawVertex* out = list.BeginMesh(n);
     const SpriteVertex* in = sprite.vertices.data();
     const bool white = IsWhite(tint);
     // A mesh is mostly of one colour (a particle's always): the tinted colour
@@ -79,22 +78,21 @@ void Renderer::EmitMesh(const Sprite& sprite, Vec2 c, Vec2 ex, Vec2 ey, Color ti
     Color lastIn{};
     PackedColor lastOut = 0;
     bool haveLast = false;
-    for (size_t i = 0; i < n; ++i) {
-        Vec2 p = in[i].position;
-        out[i].x = c.x + ex.x * p.x + ey.x * p.y;
-        out[i].y = c.y + ex.y * p.x + ey.y * p.y;
-        if (white) {
-            out[i].color = in[i].packed;
-            continue;
+    for (uint32_t i = 0; i < n; ++i) {
+        const Vec2 p = in[i].position;
+        PackedColor color = in[i].packed;
+        if (!white) {
+            if (!haveLast || !(in[i].color == lastIn)) {
+                haveLast = true;
+                lastIn = in[i].color;
+                lastOut = PackColor(MultiplyColor(lastIn, tint));
+            }
+            color = lastOut;
         }
-        if (!haveLast || !(in[i].color == lastIn)) {
-            haveLast = true;
-            lastIn = in[i].color;
-            lastOut = PackColor(MultiplyColor(lastIn, tint));
-        }
-        out[i].color = lastOut;
+        // Untextured: the whole vertex is written, its atlas place 0 too.
+        out[i] = {c.x + ex.x * p.x + ey.x * p.y, c.y + ex.y * p.x + ey.y * p.y, color, 0, 0};
     }
-    list.AddMesh(out, uint32_t(n), sprite.indices.data(), uint32_t(sprite.indices.size()));
+    list.EndMesh(n, sprite.indices.data(), uint32_t(sprite.indices.size()));
 }
 
 void Renderer::Build(World& world, DrawList& list) {

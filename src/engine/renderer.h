@@ -75,7 +75,6 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<ScrollingBackground*> backgrounds_;
     std::vector<Canvas*> canvases_;
-    std::vector<DrawVertex> scratch_;
     SpriteAtlas atlas_;
     // What the atlas's cells were painted for; a change empties it.
     uint32_t atlasLibrary_ = 0;
