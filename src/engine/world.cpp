@@ -10,6 +10,7 @@
 #include "engine/preferences.h"
 #include "engine/routine.h"
 #include "engine/sprite_registry.h"
+#include "engine/tree_copy.h"
 #include "engine/tween.h"
 
 namespace engine {
@@ -33,7 +34,8 @@ World::World()
       tweens_(std::make_unique<TweenManager>()),
       physics_(std::make_unique<Physics2D>()),
       sprites_(std::make_unique<SpriteRegistry>(*this)),
-      input_(std::make_unique<Input>()) {
+      input_(std::make_unique<Input>()),
+      copyScratch_(std::make_unique<detail::CopyScratch>()) {
     previous_ = gCurrent;
     gCurrent = this;
 }
@@ -130,6 +132,9 @@ Component* World::AddComponent(GameObject& o, const ComponentType& type) {
     c->type_ = &type;
     c->self_ = SlotRef{index, slot.generation};
     c->serial_ = nextSerial_++;
+    // Most objects carry a few components: room for four at once, rather
+    // than growing through one, two and four.
+    if (o.components_.capacity() == 0) o.components_.reserve(4);
     o.components_.push_back(c);
     if (!o.isTemplate_) {
         if (type.hooks & kHookUpdate) Register(update_, *c);

@@ -28,6 +28,9 @@ class Input;
 class Resources;
 class Preferences;
 class SpriteRegistry;
+namespace detail {
+struct CopyScratch;
+}
 
 struct Pose {
     Vec3 position{};
@@ -146,6 +149,8 @@ public:
     void FlushDestroys();
     // Runs the start hooks that are due (normally at the start of the per-frame phase).
     void RunPendingStarts();
+    // The lists every tree copy works in (see tree_copy.h).
+    detail::CopyScratch& copyScratch() { return *copyScratch_; }
 
 private:
     struct ObjectSlot {
@@ -215,6 +220,7 @@ private:
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<SpriteRegistry> sprites_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<detail::CopyScratch> copyScratch_;
     Resources* resources_ = nullptr;
     Preferences* preferences_ = nullptr;
     World* previous_ = nullptr;
