@@ -5,8 +5,13 @@
 // times that, and copies everything at each new peak, in the middle of a
 // frame). Shrinking keeps the chunks for the next peak. Whole-array passes
 // go chunk by chunk over plain pointers, so each chunk is one tight loop.
+// Indexing costs one load more than a vector's (the chunk's address), and a
+// value keeps its address for as long as the array holds it.
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -22,6 +27,8 @@ public:
     bool empty() const { return size_ == 0; }
     T& operator[](size_t i) { return chunks_[i / kChunk][i % kChunk]; }
     const T& operator[](size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    T& back() { return (*this)[size_ - 1]; }
+    const T& back() const { return (*this)[size_ - 1]; }
 
     // Chunk c's values and how many of them are in use.
     size_t chunkCount() const { return (size_ + kChunk - 1) / kChunk; }
@@ -31,14 +38,81 @@ public:
 
     // A value-initialised value at the end, as a vector's emplace_back().
     void emplace_back() {
-        if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<T[]>(kChunk));
+        Grow(size_ + 1);
         (*this)[size_] = T{};
         ++size_;
     }
-    void pop_back() { --size_; }
-    void clear() { size_ = 0; }
+    void push_back(T v) {
+        Grow(size_ + 1);
+        (*this)[size_] = std::move(v);
+        ++size_;
+    }
+    // Values cut off that own anything are reset, so that nothing they own
+    // outlives them; plain values are simply left behind.
+    void pop_back() { resize(size_ - 1); }
+    void clear() { resize(0); }
+    // Grown values are value-initialised.
+    void resize(size_t n) {
+        Grow(n);
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            for (size_t i = n; i < size_; ++i) (*this)[i] = T{};
+        for (size_t i = size_; i < n; ++i) (*this)[i] = T{};
+        size_ = n;
+    }
+    // Keeps the order of the values that stay; returns how many went.
+    template <class Pred>
+    size_t EraseIf(Pred pred) {
+        size_t kept = 0;
+        for (size_t i = 0; i < size_; ++i) {
+            T& v = (*this)[i];
+            if (pred(v)) continue;
+            if (kept != i) (*this)[kept] = std::move(v);
+            ++kept;
+        }
+        size_t gone = size_ - kept;
+        resize(kept);
+        return gone;
+    }
+
+    template <class A, class V>
+    class Iter {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::remove_const_t<V>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = V*;
+        using reference = V&;
+        Iter() = default;
+        Iter(A* a, size_t i) : a_(a), i_(i) {}
+        V& operator*() const { return (*a_)[i_]; }
+        V* operator->() const { return &(*a_)[i_]; }
+        Iter& operator++() {
+            ++i_;
+            return *this;
+        }
+        Iter operator++(int) {
+            Iter old = *this;
+            ++i_;
+            return old;
+        }
+        bool operator==(const Iter& o) const { return i_ == o.i_; }
+
+    private:
+        A* a_ = nullptr;
+        size_t i_ = 0;
+    };
+    using iterator = Iter<ChunkedArray, T>;
+    using const_iterator = Iter<const ChunkedArray, const T>;
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size_}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
 
 private:
+    void Grow(size_t n) {
+        while (chunks_.size() * kChunk < n) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    }
+
     std::vector<std::unique_ptr<T[]>> chunks_;
     size_t size_ = 0;
 };

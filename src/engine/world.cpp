@@ -390,7 +390,7 @@ void World::DestroyNow(GameObject& o) {
     freeObjects_.push_back(o.self_.index);
     --liveObjects_;
     if (++orderDead_ > 64 && orderDead_ > order_.size() / 2) {
-        std::erase_if(order_, [](const ObjectHandle& h) { return h.IsNone(); });
+        order_.EraseIf([](const ObjectHandle& h) { return h.IsNone(); });
         orderDead_ = 0;
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/callback_queue.h"
+#include "engine/chunked_array.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
@@ -191,17 +192,19 @@ private:
     void DestroyComponentNow(Component& c);
     bool ParentChainActive(const GameObject* parent) const;
 
-    std::vector<ObjectSlot> objectSlots_;
+    // Slot tables, creation order and pending starts grow with every bullet a
+    // pool makes; in chunks, a pool of a hundred thousand costs what it holds.
+    ChunkedArray<ObjectSlot> objectSlots_;
     std::vector<uint32_t> freeObjects_;
-    std::vector<ComponentSlot> componentSlots_;
+    ChunkedArray<ComponentSlot> componentSlots_;
     std::vector<uint32_t> freeComponents_;
-    std::vector<ObjectHandle> order_;  // creation order, compacted lazily
+    ChunkedArray<ObjectHandle> order_;  // creation order, compacted lazily
     size_t orderDead_ = 0;
     size_t liveObjects_ = 0;
     uint64_t nextSerial_ = 1;
 
     HookList update_, late_, gui_;
-    std::vector<Handle<Component>> pendingStart_;
+    ChunkedArray<Handle<Component>> pendingStart_;
     int loadDepth_ = 0;
     std::vector<ObjectHandle> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;

@@ -270,3 +270,35 @@ TEST(InstantiateMessages, CopiesAnswerMessagesLikeTheirSource) {
 }
 
 }  // namespace
+
+TEST_F(InstantiateTest, RemapsEveryReferenceOfAWideTreeAndOfTheCopyOfTheCopy) {
+    // Freed slots come back last freed first, so the tree's slots run against
+    // their creation order.
+    std::vector<GameObject*> scrap;
+    for (int i = 0; i < 30; ++i) scrap.push_back(world.CreateObject("Scrap"));
+    for (GameObject* o : scrap) world.DestroyImmediate(o);
+    constexpr int kKids = 40;
+    GameObject* root = world.CreateObject("Root");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < kKids; ++i) kids.push_back(world.CreateObject("Kid", root));
+    for (GameObject* k : kids) k->AddComponent<Barrel>();
+    for (int i = 0; i < kKids; ++i) {
+        auto* gun = kids[size_t(i)]->AddComponent<Gun>();
+        gun->muzzle = kids[size_t(kKids - 1 - i)]->handle();
+        gun->barrel = kids[size_t(i * 7 % kKids)]->GetComponent<Barrel>()->HandleAs<Barrel>();
+        gun->target = outside->handle();
+    }
+    GameObject* copy = world.Instantiate(*root);
+    GameObject* copyOfCopy = world.Instantiate(*copy);
+    for (GameObject* c : {copy, copyOfCopy}) {
+        SCOPED_TRACE(c == copy ? "copy" : "copy of the copy");
+        ASSERT_EQ(c->childCount(), kKids);
+        for (int i = 0; i < kKids; ++i) {
+            auto* gun = c->GetChild(i)->GetComponent<Gun>();
+            ASSERT_NE(gun, nullptr);
+            EXPECT_EQ(gun->muzzle.Get(), c->GetChild(kKids - 1 - i));
+            EXPECT_EQ(gun->barrel.Get(), c->GetChild(i * 7 % kKids)->GetComponent<Barrel>());
+            EXPECT_EQ(gun->target.Get(), outside);
+        }
+    }
+}
