@@ -66,7 +66,7 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
     auto it = pooledObjects_.find(key);
     if (it == pooledObjects_.end()) {
         templateIds_.push_back(key);
-        it = pooledObjects_.emplace(key, List{}).first;
+        it = pooledObjects_.try_emplace(key).first;
     }
     List& list = it->second;
 
@@ -127,6 +127,7 @@ std::vector<engine::GameObject*> QevObjectPool::PooledObjects(const engine::Game
     std::vector<engine::GameObject*> out;
     auto it = pooledObjects_.find(KeyOf(prefab));
     if (it == pooledObjects_.end()) return out;
+    out.reserve(it->second.objects.size());
     for (const engine::ObjectHandle& h : it->second.objects)
         if (engine::GameObject* o = h.Get()) out.push_back(o);
     return out;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bullets/qev_singleton_behaviour.h"
+#include "engine/chunked_array.h"
 #include "engine/math.h"
 
 namespace game {
@@ -57,7 +58,9 @@ public:
 private:
     friend class QevPoolEntry;
     struct List {
-        std::vector<engine::ObjectHandle> objects;  // destroyed entries stay as none
+        // Destroyed entries stay as none. In chunks: a list growing to a
+        // hundred thousand bullets never copies what it holds.
+        engine::ChunkedArray<engine::ObjectHandle> objects;
         std::vector<uint64_t> maybeFree;            // bit per entry
         std::vector<uint64_t> summary;              // bit per nonzero maybeFree word
     };
