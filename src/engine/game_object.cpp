@@ -1,11 +1,26 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/schema.h"
 #include "engine/world.h"
 
 namespace engine {
+
+const std::string& GameObject::InternTag(std::string_view tag) {
+    // Never freed, so that a tag stays readable in destroy hooks run by a
+    // world torn down at exit. The set's entries never move.
+    static auto* tags = new std::set<std::string, std::less<>>();
+    auto it = tags->find(tag);
+    if (it == tags->end()) it = tags->emplace(tag).first;
+    return *it;
+}
+
+const std::string& GameObject::Untagged() {
+    static const std::string& untagged = InternTag("Untagged");
+    return untagged;
+}
 
 void GameObject::SetActive(bool active) { world_->SetObjectActive(*this, active); }
 

@@ -22,9 +22,11 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    void SetTag(std::string_view tag) {
+        if (tag != *tag_) tag_ = &InternTag(tag);
+    }
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
     int layer() const { return transform_.layerRef(); }
     void SetLayer(int layer) { transform_.layerRef() = layer; }
 
@@ -108,11 +110,17 @@ private:
     GameObject(World* world, TransformStore* store, SlotRef self, uint64_t serial)
         : world_(world), self_(self), serial_(serial), transform_(this, store, self.index) {}
 
+    // Tags come from a short list of names used again and again: each object
+    // points at the one shared copy rather than holding a string of its own
+    // (a pool of a hundred thousand bullets saves a string each).
+    static const std::string& InternTag(std::string_view tag);
+    static const std::string& Untagged();
+
     World* world_;
     SlotRef self_;
     uint64_t serial_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_ = &Untagged();
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool isTemplate_ = false;

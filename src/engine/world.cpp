@@ -283,7 +283,7 @@ bool World::IsPersistent(const GameObject& o) const {
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& h : order_)
-        if (GameObject* o = h.Get(); o && o->activeInHierarchy_ && o->tag_ == tag) return o;
+        if (GameObject* o = h.Get(); o && o->activeInHierarchy_ && o->CompareTag(tag)) return o;
     return nullptr;
 }
 
