@@ -261,13 +261,18 @@ void WorkOutBlock(SpriteBlock& b, size_t n, const RunShape& run, float scaleX, f
     const F4 lo0 = Splat(minX), lo1 = Splat(minY), hi0 = Splat(maxX), hi1 = Splat(maxY);
     for (size_t t = 0; t < n; t += 4) {
         const F4 qx = Load(b.qx + t), qy = Load(b.qy + t), qz = Load(b.qz + t), qw = Load(b.qw + t);
-        // A lane that keeps its rotation divides by 1, which changes nothing.
-        const F4 m = Select(LoadBits(b.normalize + t) != 0, Sqrt(qx * qx + qy * qy + qz * qz + qw * qw), one);
-        F4 x = qx / m, y = qy / m, z = qz / m, w = qw / m;
-        const I4 tiny = m < Splat(1e-12f);
-        if (Any(tiny)) {
-            x = Select(tiny, zero, x), y = Select(tiny, zero, y), z = Select(tiny, zero, z);
-            w = Select(tiny, one, w);
+        F4 x = qx, y = qy, z = qz, w = qw;
+        const I4 norm = LoadBits(b.normalize + t) != 0;
+        // Roots keep their rotation: four of them need no division at all.
+        if (Any(norm)) {
+            // A lane that keeps its rotation divides by 1, which changes nothing.
+            const F4 m = Select(norm, Sqrt(qx * qx + qy * qy + qz * qz + qw * qw), one);
+            x = qx / m, y = qy / m, z = qz / m, w = qw / m;
+            const I4 tiny = m < Splat(1e-12f);
+            if (Any(tiny)) {
+                x = Select(tiny, zero, x), y = Select(tiny, zero, y), z = Select(tiny, zero, z);
+                w = Select(tiny, one, w);
+            }
         }
         // The sprite's axes after rotation (the first two columns of its
         // matrix, x and y only), projected flat: a turn about Y narrows it
