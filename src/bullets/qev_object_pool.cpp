@@ -5,12 +5,12 @@
 namespace game {
 
 void QevPoolEntry::OnDisable() {
-    if (QevObjectPool* pool = pool_.Get()) pool->Mark(key_, index_);
+    if (QevObjectPool* pool = pool_.Get()) pool->Mark(template_, index_);
 }
 
 void QevPoolEntry::OnDestroy() {
     // A destroyed copy must be dropped by the next scan, so it is marked too.
-    if (QevObjectPool* pool = pool_.Get()) pool->Mark(key_, index_);
+    if (QevObjectPool* pool = pool_.Get()) pool->Mark(template_, index_);
 }
 
 uint64_t QevObjectPool::KeyOf(const engine::GameObject& prefab) {
@@ -41,8 +41,9 @@ int64_t QevObjectPool::HighestMarked(const List& list) {
     return -1;
 }
 
-void QevObjectPool::Mark(uint64_t key, uint32_t index) {
-    auto it = pooledObjects_.find(key);
+void QevObjectPool::Mark(uint32_t templateIndex, uint32_t index) {
+    if (templateIndex >= templateIds_.size()) return;
+    auto it = pooledObjects_.find(templateIds_[templateIndex]);
     if (it == pooledObjects_.end() || index >= it->second.objects.size()) return;
     SetBit(it->second, index);
 }
@@ -65,8 +66,8 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
     uint64_t key = KeyOf(*prefab);
     auto it = pooledObjects_.find(key);
     if (it == pooledObjects_.end()) {
+        it = pooledObjects_.try_emplace(key, uint32_t(templateIds_.size())).first;
         templateIds_.push_back(key);
-        it = pooledObjects_.try_emplace(key).first;
     }
     List& list = it->second;
 
@@ -98,7 +99,7 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
     }
     auto* entry = copy->AddComponent<QevPoolEntry>();
     entry->pool_ = HandleAs<QevObjectPool>();
-    entry->key_ = key;
+    entry->template_ = list.templateIndex;
     entry->index_ = index;
     if (!copy->activeSelf()) SetBit(list, index);
     return copy;

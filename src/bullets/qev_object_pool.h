@@ -31,7 +31,9 @@ public:
 private:
     friend class QevObjectPool;
     engine::Handle<QevObjectPool> pool_{};
-    uint64_t key_ = 0;
+    // Which template's list (its place in templateIds) and which entry of it:
+    // two halves of one word, as every pooled bullet carries them.
+    uint32_t template_ = 0;
     uint32_t index_ = 0;
 };
 
@@ -58,6 +60,8 @@ public:
 private:
     friend class QevPoolEntry;
     struct List {
+        explicit List(uint32_t t) : templateIndex(t) {}
+        uint32_t templateIndex;  // its place in templateIds
         // Destroyed entries stay as none. In chunks: a list growing to a
         // hundred thousand bullets never copies what it holds.
         engine::ChunkedArray<engine::ObjectHandle> objects;
@@ -65,7 +69,7 @@ private:
         std::vector<uint64_t> summary;              // bit per nonzero maybeFree word
     };
     static uint64_t KeyOf(const engine::GameObject& prefab);
-    void Mark(uint64_t key, uint32_t index);
+    void Mark(uint32_t templateIndex, uint32_t index);
     static void SetBit(List& list, uint32_t index);
     static void ClearBit(List& list, uint32_t index);
     // The highest marked entry, or -1.
