@@ -138,7 +138,6 @@ void QevBulletSystem::ForEachColumn(F&& f) {
     f(slot_);
     f(startFrame_);
     f(fastKind_);
-    f(action_);
     f(speed_);
     f(accelerationSpeed_);
     f(accelerationTurn_);
@@ -147,11 +146,6 @@ void QevBulletSystem::ForEachColumn(F&& f) {
     f(directionX_);
     f(directionY_);
     f(directionZ_);
-    f(turnSin_);
-    f(turnCos_);
-    f(stepX_);
-    f(stepY_);
-    f(stepZ_);
     f(releaseCell_);
     f(releaseFrame_);
     f(releaseAge_);
@@ -422,6 +416,7 @@ void QevBulletSystem::Step() {
 
     const size_t count = slot_.size();
     if (count == 0) return;
+    if (!scratch_) scratch_ = std::make_unique<Scratch>();
     // The poses into the store, the rare flights, and the releases due. Only
     // Move (the rare flights) writes the store in between, and it makes no
     // object, so the store's arrays stay where they are for the whole step.
@@ -431,20 +426,20 @@ void QevBulletSystem::Step() {
     for (size_t c = 0, chunks = slot_.chunkCount(); c < chunks; ++c) {
         const size_t n = slot_.chunkSize(c);
         const size_t base = c * Column<float>::kChunkSize;
+        Scratch& t = *scratch_;
         PlainPass(n, dt, frame, startFrame_.chunk(c), fastKind_.chunk(c), age_.chunk(c), speed_.chunk(c),
                   accelerationSpeed_.chunk(c), accelerationTurn_.chunk(c), facing_.chunk(c), directionX_.chunk(c),
-                  directionY_.chunk(c), turnSin_.chunk(c), turnCos_.chunk(c), stepX_.chunk(c), stepY_.chunk(c),
-                  stepZ_.chunk(c), releaseCell_.chunk(c), releaseFrame_.chunk(c), releaseAge_.chunk(c),
-                  releaseTime_.chunk(c), action_.chunk(c), kRest, kMoved, kMovedAndTurned, kSlow, kNone,
-                  kReleaseDue);
+                  directionY_.chunk(c), t.turnSin, t.turnCos, t.stepX, t.stepY, t.stepZ, releaseCell_.chunk(c),
+                  releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action, kRest, kMoved,
+                  kMovedAndTurned, kSlow, kNone, kReleaseDue);
 
-        const uint32_t* action = action_.chunk(c);
+        const uint32_t* action = t.action;
         const uint32_t* slots = slot_.chunk(c);
-        const float* stepX = stepX_.chunk(c);
-        const float* stepY = stepY_.chunk(c);
-        const float* stepZ = stepZ_.chunk(c);
-        const float* turnSin = turnSin_.chunk(c);
-        const float* turnCos = turnCos_.chunk(c);
+        const float* stepX = t.stepX;
+        const float* stepY = t.stepY;
+        const float* stepZ = t.stepZ;
+        const float* turnSin = t.turnSin;
+        const float* turnCos = t.turnCos;
         const float* age = age_.chunk(c);
         uint32_t* releaseCell = releaseCell_.chunk(c);
         Cold* cold = cold_.chunk(c);

@@ -27,6 +27,7 @@
 // double-angle formulas. A bullet that never turns keeps exactly the
 // direction it was fired in.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bullets/qev_singleton_behaviour.h"
@@ -139,19 +140,27 @@ private:
     // fastKind_: 1 for a flight the vector pass may move (plain, turned about
     // z alone, no pause window), else 0; a word of its own as wide as the
     // floats beside it, as bit tests keep the pass from vectorising.
-    Column<uint32_t> fastKind_, action_;
+    Column<uint32_t> fastKind_;
     Column<float> speed_, accelerationSpeed_, accelerationTurn_, facing_, age_;
     Column<float> directionX_, directionY_, directionZ_;
-    // The rotation's sin and cos of the half angle a plain turn set this frame.
-    Column<float> turnSin_, turnCos_;
-    // How far a flight the vector pass moved goes this frame.
-    Column<float> stepX_, stepY_, stepZ_;
     // A flight's auto release: its cell (kNone without one), the frame it was
     // bound in, its own age, and its cell's time copied in, so that the vector
     // pass can tell which fall due without reading the cells.
     Column<uint32_t> releaseCell_, releaseFrame_;
     Column<float> releaseAge_, releaseTime_;
     Column<Cold> cold_;
+
+    // What the vector pass leaves the scalar one for a chunk: a frame runs
+    // both passes a chunk at a time, so one chunk's worth serves every chunk
+    // and stays in cache between the two.
+    struct Scratch {
+        uint32_t action[Column<float>::kChunkSize];
+        // The rotation's sin and cos of the half angle a plain turn set.
+        float turnSin[Column<float>::kChunkSize], turnCos[Column<float>::kChunkSize];
+        // How far a flight the vector pass moved goes.
+        float stepX[Column<float>::kChunkSize], stepY[Column<float>::kChunkSize], stepZ[Column<float>::kChunkSize];
+    };
+    std::unique_ptr<Scratch> scratch_;
 
     std::vector<Cell> cells_;
     std::vector<uint32_t> freeCells_;
