@@ -92,8 +92,6 @@ void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict st
         const bool started = startFrame[i] != frame;
         const float a = Pick(started, a0, a0 + dt);
         age[i] = a;
-        // A flight with a pause window is never fast: the scalar pass holds it.
-        const bool moving = started;
 
         const float turn = accelerationTurn[i] * dt;
         const bool turning = turn != 0;
@@ -105,7 +103,7 @@ void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict st
         const float next = wrapped + turn;
         float s, w;
         engine::SinCosDegrees(next * 0.5f, s, w);
-        const bool moves = moving & fast;
+        const bool moves = started & fast;
         const bool turns = moves & turning;
         facing[i] = Pick(turns, f, next);
         const float nx = Pick(turns, dx, PlainAcross(s, w));
@@ -126,7 +124,8 @@ void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict st
         const float r = Pick(aging, r0, r0 + dt);
         releaseAge[i] = r;
         const bool due = aging & (r >= releaseTime[i]);
-        action[i] = (!moving ? kRest : (!fast ? kSlow : (turning ? kMovedAndTurned : kMoved))) |
+        // A flight with a pause window is never fast: the scalar pass holds it.
+        action[i] = (!started ? kRest : (!fast ? kSlow : (turning ? kMovedAndTurned : kMoved))) |
                     (due ? kReleaseDue : 0u);
     }
 }
@@ -299,7 +298,6 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     speed_[i] = launch.speed;
     accelerationSpeed_[i] = launch.accelerationSpeed;
     accelerationTurn_[i] = launch.accelerationTurn;
-    // A flight without a pause window gets one that never holds.
     releaseCell_[i] = kNone;
     cold_[i] = c;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -86,13 +87,9 @@ void DrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
 }
 
 void DrawList::AddMesh(const DrawVertex* v, uint32_t vertexCount, const uint32_t* idx, uint32_t indexCount) {
-    if (commands_.empty() || commands_.back().kind != DrawCommand::Kind::Triangles) BeginShape(0, 0);
-    auto base = uint32_t(vertices_.size());
-    vertices_.Append(v, vertexCount);
-    uint32_t* out = indices_.Room(indexCount);
-    for (uint32_t i = 0; i < indexCount; ++i) out[i] = base + idx[i];
-    indices_.Commit(indexCount);
-    commands_.back().indexCount += indexCount;
+    DrawVertex* out = BeginMesh(vertexCount);
+    if (vertexCount) std::memcpy(out, v, vertexCount * sizeof(DrawVertex));
+    EndMesh(vertexCount, idx, indexCount);
 }
 
 void DrawList::EndMesh(uint32_t vertexCount, const uint32_t* idx, uint32_t indexCount) {
