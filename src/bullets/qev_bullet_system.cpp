@@ -74,7 +74,10 @@ inline float Pick(bool c, float a, float b) {
 // speed and direction. What is left for the scalar pass goes to `action`.
 // A facing is read back as Wrap360 reads it; within a turn either side of
 // [0, 360) that is one add or subtract, exactly what fmod gives there.
-void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
+// Where the processor has AVX2 the pass runs eight flights to a vector instead
+// of four: every operation in it is a plain IEEE add, multiply, compare or
+// bit select, with contraction off, so either width gives the same bits.
+__attribute__((target_clones("avx2", "default"))) void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
                const uint32_t* __restrict fastKind, float* __restrict age, float* __restrict speed,
                const float* __restrict accelerationSpeed, const float* __restrict accelerationTurn,
                float* __restrict facing, float* __restrict directionX, float* __restrict directionY,
