@@ -133,6 +133,34 @@ __attribute__((target_clones("avx2", "default"))) void PlainPass(size_t n, float
     }
 }
 
+// The poses of the common flights, from i on: moved by the vector pass, no
+// release due, at the root or under `identityParent` (a parent already found
+// to leave world poses equal to local ones; kNoParent when there is none).
+// Stops at the first flight that needs more and returns its index, or n. A
+// function of its own, so that the loop keeps everything in registers.
+size_t PlainPoses(size_t i, size_t n, const uint32_t* __restrict slots, const uint32_t* __restrict action,
+                  const float* __restrict stepX, const float* __restrict stepY, const float* __restrict stepZ,
+                  const float* __restrict turnSin, const float* __restrict turnCos,
+                  engine::TransformData* __restrict data, Quat* __restrict rotations, uint32_t identityParent,
+                  uint32_t kMoved, uint32_t kMovedAndTurned) {
+    // Slots come in no order: ask for the pose a few flights ahead.
+    constexpr size_t kAhead = 8;
+    for (; i < n; ++i) {
+        if (i + kAhead < n) {
+            __builtin_prefetch(data + slots[i + kAhead], 1);
+            __builtin_prefetch(rotations + slots[i + kAhead], 1);
+        }
+        const uint32_t todo = action[i];
+        if (todo != kMoved && todo != kMovedAndTurned) return i;
+        const uint32_t slot = slots[i];
+        engine::TransformData& d = data[slot];
+        if (d.parent != engine::TransformData::kNoParent && d.parent != identityParent) return i;
+        if (todo == kMovedAndTurned) rotations[slot] = Quat{0, 0, turnSin[i], turnCos[i]};
+        d.localPosition = d.localPosition + Vec3{stepX[i], stepY[i], stepZ[i]};
+    }
+    return n;
+}
+
 }  // namespace
 
 template <class F>
@@ -444,13 +472,11 @@ void QevBulletSystem::Step() {
         const float* age = age_.chunk(c);
         uint32_t* releaseCell = releaseCell_.chunk(c);
         Cold* cold = cold_.chunk(c);
-        // Slots come in no order: ask for the pose a few flights ahead.
-        constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) {
-                __builtin_prefetch(data + slots[i + kAhead], 1);
-                __builtin_prefetch(rotations + slots[i + kAhead], 1);
-            }
+        for (size_t i = 0;; ++i) {
+            i = PlainPoses(i, n, slots, action, stepX, stepY, stepZ, turnSin, turnCos, data, rotations,
+                           cachedParentIdentity_ ? cachedParent_ : engine::TransformData::kNoParent, kMoved,
+                           kMovedAndTurned);
+            if (i == n) break;
             const uint32_t todo = action[i] & ~kReleaseDue;
             if (todo == kMoved || todo == kMovedAndTurned) {
                 const uint32_t slot = slots[i];
