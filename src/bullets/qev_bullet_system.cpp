@@ -70,28 +70,27 @@ inline float Pick(bool c, float a, float b) {
 }
 
 // One frame of every flight's own state, over arrays nothing else aliases, so
-// that it vectorises: age, the auto release, and for a plain flight its turn,
-// speed and direction. What is left for the scalar pass goes to `action`.
+// that it vectorises: age, the auto release, and for a plain flight its turn
+// and speed. What is left for the scalar pass goes to `action`, and the half
+// angle of each plain turn to `half`, for DirectionPass.
 // A facing is read back as Wrap360 reads it; within a turn either side of
 // [0, 360) that is one add or subtract, exactly what fmod gives there.
-// Where the processor has AVX2 the pass runs eight flights to a vector instead
-// of four: every operation in it is a plain IEEE add, multiply, compare or
-// bit select, with contraction off, so either width gives the same bits.
-__attribute__((target_clones("avx2", "default"))) void PlainPass(size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
-               const uint32_t* __restrict fastKind, float* __restrict age, float* __restrict speed,
-               const float* __restrict accelerationSpeed, const float* __restrict accelerationTurn,
-               float* __restrict facing, float* __restrict directionX, float* __restrict directionY,
-               float* __restrict turnSin, float* __restrict turnCos, float* __restrict stepX,
-               float* __restrict stepY, float* __restrict stepZ, const uint32_t* __restrict releaseCell,
-               const uint32_t* __restrict releaseFrame, float* __restrict releaseAge,
-               const float* __restrict releaseTime, uint32_t* __restrict action, uint32_t kRest, uint32_t kMoved,
-               uint32_t kMovedAndTurned, uint32_t kSlow, uint32_t kNone, uint32_t kReleaseDue) {
+// Where the processor has AVX2 both passes run eight flights to a vector
+// instead of four: every operation in them is a plain IEEE add, multiply,
+// compare or bit select, with contraction off, so either width gives the same
+// bits.
+__attribute__((target_clones("avx2", "default"))) void PlainPass(
+    size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame, const uint32_t* __restrict fastKind,
+    float* __restrict age, float* __restrict speed, const float* __restrict accelerationSpeed,
+    const float* __restrict accelerationTurn, float* __restrict facing, float* __restrict half,
+    const uint32_t* __restrict releaseCell, const uint32_t* __restrict releaseFrame, float* __restrict releaseAge,
+    const float* __restrict releaseTime, uint32_t* __restrict action, uint32_t kRest, uint32_t kMoved,
+    uint32_t kMovedAndTurned, uint32_t kSlow, uint32_t kNone, uint32_t kReleaseDue) {
     // Every load unconditional and every condition a mask (& and |, not && and
     // ||), so the loop has no control flow for the vectoriser to refuse.
     for (size_t i = 0; i < n; ++i) {
         const uint32_t k = fastKind[i];
-        const float a0 = age[i], f = facing[i];
-        const float dx = directionX[i], dy = directionY[i], v0 = speed[i];
+        const float a0 = age[i], f = facing[i], v0 = speed[i];
         const bool started = startFrame[i] != frame;
         const float a = Pick(started, a0, a0 + dt);
         age[i] = a;
@@ -104,23 +103,12 @@ __attribute__((target_clones("avx2", "default"))) void PlainPass(size_t n, float
         const bool fast = (k != 0) & (inReach | !turning);
 
         const float next = wrapped + turn;
-        float s, w;
-        engine::SinCosDegrees(next * 0.5f, s, w);
+        half[i] = next * 0.5f;
         const bool moves = started & fast;
         const bool turns = moves & turning;
         facing[i] = Pick(turns, f, next);
-        const float nx = Pick(turns, dx, PlainAcross(s, w));
-        const float ny = Pick(turns, dy, PlainAlong(s));
-        directionX[i] = nx;
-        directionY[i] = ny;
-        turnSin[i] = s;
-        turnCos[i] = w;
         const float v = v0 + accelerationSpeed[i] * dt;
         speed[i] = Pick(moves, v0, v);
-        // Move's plain case: the position goes by direction times speed times dt.
-        stepX[i] = nx * v * dt;
-        stepY[i] = ny * v * dt;
-        stepZ[i] = 0.0f * v * dt;
         // An auto release ages from the frame after it was bound.
         const bool aging = (releaseCell[i] != kNone) & (releaseFrame[i] != frame);
         const float r0 = releaseAge[i];
@@ -130,6 +118,34 @@ __attribute__((target_clones("avx2", "default"))) void PlainPass(size_t n, float
         // A flight with a pause window is never fast: the scalar pass holds it.
         action[i] = (!started ? kRest : (!fast ? kSlow : (turning ? kMovedAndTurned : kMoved))) |
                     (due ? kReleaseDue : 0u);
+    }
+}
+
+// The second half of the plain move, apart from PlainPass so that each loop is
+// short enough for the processor to overlap the sine's long chain of one
+// vector with the next: the rotation and direction of every plain turn, and
+// how far a flight moved goes (Move's plain case: direction times speed times
+// dt, with the speed already stepped). Values for flights the vector pass did
+// not move are computed and never used.
+__attribute__((target_clones("avx2", "default"))) void DirectionPass(
+    size_t n, float dt, const uint32_t* __restrict action, const float* __restrict half,
+    const float* __restrict speed, float* __restrict directionX, float* __restrict directionY,
+    float* __restrict turnSin, float* __restrict turnCos, float* __restrict stepX, float* __restrict stepY,
+    float* __restrict stepZ, uint32_t kMovedAndTurned, uint32_t kReleaseDue) {
+    for (size_t i = 0; i < n; ++i) {
+        float s, w;
+        engine::SinCosDegrees(half[i], s, w);
+        const bool turns = (action[i] & ~kReleaseDue) == kMovedAndTurned;
+        const float v = speed[i];
+        const float nx = Pick(turns, directionX[i], PlainAcross(s, w));
+        const float ny = Pick(turns, directionY[i], PlainAlong(s));
+        directionX[i] = nx;
+        directionY[i] = ny;
+        turnSin[i] = s;
+        turnCos[i] = w;
+        stepX[i] = nx * v * dt;
+        stepY[i] = ny * v * dt;
+        stepZ[i] = 0.0f * v * dt;
     }
 }
 
@@ -457,10 +473,11 @@ void QevBulletSystem::Step() {
         const size_t base = c * Column<float>::kChunkSize;
         Scratch& t = *scratch_;
         PlainPass(n, dt, frame, startFrame_.chunk(c), fastKind_.chunk(c), age_.chunk(c), speed_.chunk(c),
-                  accelerationSpeed_.chunk(c), accelerationTurn_.chunk(c), facing_.chunk(c), directionX_.chunk(c),
-                  directionY_.chunk(c), t.turnSin, t.turnCos, t.stepX, t.stepY, t.stepZ, releaseCell_.chunk(c),
-                  releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action, kRest, kMoved,
-                  kMovedAndTurned, kSlow, kNone, kReleaseDue);
+                  accelerationSpeed_.chunk(c), accelerationTurn_.chunk(c), facing_.chunk(c), t.half,
+                  releaseCell_.chunk(c), releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action,
+                  kRest, kMoved, kMovedAndTurned, kSlow, kNone, kReleaseDue);
+        DirectionPass(n, dt, t.action, t.half, speed_.chunk(c), directionX_.chunk(c), directionY_.chunk(c),
+                      t.turnSin, t.turnCos, t.stepX, t.stepY, t.stepZ, kMovedAndTurned, kReleaseDue);
 
         const uint32_t* action = t.action;
         const uint32_t* slots = slot_.chunk(c);
