@@ -14,12 +14,13 @@
 // A flying bullet owns its motion: speed, facing (the angle it last set, read
 // back within one turn as a world Euler read would give it, rather than
 // recovered from the rotation), direction and age live here in arrays of
-// their own, one per field. A frame first runs one pass over those arrays
-// that moves every plain flight (no homing, no wave, turned about z alone)
-// with nothing but float arithmetic, so the compiler vectorises it, and ages
-// every auto release; a second, scalar pass then writes the poses into the
-// store, and steps the rare flights (homing, waving, tilted, on the ground
-// plane, with a pause window, a facing more than a turn out) one by one.
+// their own, one per field. A frame first runs two passes over those arrays
+// that move every plain flight (no homing, no wave, turned about z alone)
+// with nothing but float arithmetic, so the compiler vectorises them, and age
+// every auto release; a scalar pass then writes the poses into the store,
+// the common flights in a tight loop of their own, and steps the rare flights
+// (homing, waving, tilted, on the ground plane, with a pause window, a facing
+// more than a turn out) one by one.
 //
 // A plain turn takes sin and cos of the half angle from
 // engine::SinCosDegrees once: the rotation is (0, 0, sin, cos) as computed,
