@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -323,6 +325,71 @@ void Physics2D::ReadColliders() {
         const int32_t layer = d.layer;
         const bool box = flags & kBox, continuous = flags & kContinuous;
         size_t j = i + 1;
+#if defined(__SSE2__)
+        // Four siblings at a time while they last, each lane the very
+        // operations of the loop below: their entries and settings turned
+        // into columns, the shapes worked out side by side and turned back
+        // into rows. A continuous run keeps its paths one by one.
+        if (!continuous) {
+            static_assert(offsetof(TransformData, parent) == 12 && offsetof(TransformData, localScale) == 16 &&
+                          offsetof(TransformData, layer) == 28);
+            static_assert(offsetof(DenseShape, extent) == 4 && offsetof(DenseShape, flags) == 12 &&
+                          sizeof(DenseShape) == 16);
+            static_assert(offsetof(Shape2D, hy) == 12 && offsetof(Shape2D, kind) == 16 && sizeof(Shape2D) == 20);
+            const TransformData* entries = &store.at(0);
+            const __m128i wantParent = _mm_set1_epi32(int32_t(parent)), wantLayer = _mm_set1_epi32(layer);
+            const __m128i wantFlags = _mm_set1_epi32(flags), flagByte = _mm_set1_epi32(0xFF);
+            const __m128 offsetX = _mm_set1_ps(baseX), offsetY = _mm_set1_ps(baseY), zero = _mm_setzero_ps();
+            const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+            const ShapeKind2D kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
+            const uint32_t groupBytes = g * 0x01010101u;
+            __m128 halves = _mm_set1_ps(runHalf);
+            for (; j + 4 <= n; j += 4) {
+                if (j + kAhead + 4 <= n)
+                    for (size_t k = 0; k < 4; ++k) __builtin_prefetch(&entries[dense[j + kAhead + k].slot]);
+                const DenseShape* y = dense + j;
+                const float* e0 = &entries[y[0].slot].localPosition.x;
+                const float* e1 = &entries[y[1].slot].localPosition.x;
+                const float* e2 = &entries[y[2].slot].localPosition.x;
+                const float* e3 = &entries[y[3].slot].localPosition.x;
+                // (x, y, z, parent) and (scale x, y, z, layer) of each, as columns.
+                __m128 px = _mm_loadu_ps(e0), py = _mm_loadu_ps(e1), pz = _mm_loadu_ps(e2), pp = _mm_loadu_ps(e3);
+                __m128 sx = _mm_loadu_ps(e0 + 4), sy = _mm_loadu_ps(e1 + 4), sz = _mm_loadu_ps(e2 + 4),
+                       sl = _mm_loadu_ps(e3 + 4);
+                _MM_TRANSPOSE4_PS(px, py, pz, pp);
+                _MM_TRANSPOSE4_PS(sx, sy, sz, sl);
+                // (slot, extent x, extent y, flags) of each.
+                const float* f = reinterpret_cast<const float*>(y);
+                __m128 ds = _mm_loadu_ps(f), ex = _mm_loadu_ps(f + 4), ey = _mm_loadu_ps(f + 8), df = _mm_loadu_ps(f + 12);
+                _MM_TRANSPOSE4_PS(ds, ex, ey, df);
+                const __m128i same = _mm_and_si128(
+                    _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(pp), wantParent),
+                                  _mm_cmpeq_epi32(_mm_castps_si128(sl), wantLayer)),
+                    _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(df), flagByte), wantFlags));
+                if (_mm_movemask_epi8(same) != 0xFFFF) break;  // the rest one by one
+                __m128 cx = _mm_add_ps(_mm_add_ps(offsetX, px), zero);
+                __m128 cy = _mm_add_ps(_mm_add_ps(offsetY, py), zero);
+                const __m128 ax = _mm_and_ps(sx, magnitude), ay = _mm_and_ps(sy, magnitude);
+                // max(b, a) is std::max(a, b), NaNs and all.
+                __m128 hx = _mm_mul_ps(ex, box ? ax : _mm_max_ps(ay, ax));
+                __m128 hy = box ? _mm_mul_ps(ey, ay) : hx;
+                halves = _mm_max_ps(_mm_max_ps(hy, hx), halves);
+                _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
+                Shape2D* out = shapes + j;
+                _mm_storeu_ps(&out[0].cx, cx);
+                out[0].kind = kind;
+                _mm_storeu_ps(&out[1].cx, cy);
+                out[1].kind = kind;
+                _mm_storeu_ps(&out[2].cx, hx);
+                out[2].kind = kind;
+                _mm_storeu_ps(&out[3].cx, hy);
+                out[3].kind = kind;
+                std::memcpy(groups + j, &groupBytes, 4);
+            }
+            const __m128 pair = _mm_max_ps(_mm_movehl_ps(halves, halves), halves);
+            runHalf = std::max(runHalf, _mm_cvtss_f32(_mm_max_ss(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)), pair)));
+        }
+#endif
         for (; j < n; ++j) {
             if (j + kAhead < n) __builtin_prefetch(&store.at(dense[j + kAhead].slot));
             const DenseShape& y = dense[j];
