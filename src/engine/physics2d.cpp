@@ -588,9 +588,39 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             // One target, the ship: the four sides of the bounds test in one
             // compare, the item's far sides negated so that all four read "<=".
             const uint32_t item = targetItem_[r.begin];
+            // Where the run ends, sixteen groups to a compare.
+            size_t end = i + 1;
+            const __m128i own = _mm_set1_epi8(char(g));
+            for (; end + 16 <= n; end += 16) {
+                const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + end));
+                const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(at, own)));
+                if (same != 0xFFFFu) {
+                    end += size_t(__builtin_ctz(~same));
+                    break;
+                }
+            }
+            while (end < n && groups[end] == g) ++end;
+            // Four items to a test: their shapes turned into columns, then
+            // BoundsOverlap's four comparisons lane by lane.
+            const __m128 targetMinX = _mm_set1_ps(minX[r.begin]), targetMaxX = _mm_set1_ps(maxX[r.begin]);
+            const __m128 targetMinY = _mm_set1_ps(minY[r.begin]), targetMaxY = _mm_set1_ps(maxY[r.begin]);
+            for (; i + 4 <= end; i += 4) {
+                const float* q = &broad[i].cx;
+                __m128 cx = _mm_loadu_ps(q), cy = _mm_loadu_ps(q + 5), hx = _mm_loadu_ps(q + 10),
+                       hy = _mm_loadu_ps(q + 15);
+                _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
+                const __m128 hits = _mm_and_ps(
+                    _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cx, hx), targetMaxX), _mm_cmple_ps(targetMinX, _mm_add_ps(cx, hx))),
+                    _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), targetMaxY), _mm_cmple_ps(targetMinY, _mm_add_ps(cy, hy))));
+                uint32_t bits = uint32_t(_mm_movemask_ps(hits));
+                while (bits != 0) {
+                    meet(uint32_t(i) + uint32_t(__builtin_ctz(bits)), item);
+                    bits &= bits - 1;
+                }
+            }
             const __m128 target = _mm_setr_ps(maxX[r.begin], maxY[r.begin], -minX[r.begin], -minY[r.begin]);
             const __m128 sign = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
-            for (; i < n && groups[i] == g; ++i) {
+            for (; i < end; ++i) {
                 const Shape2D& q = broad[i];
                 const __m128 centre = _mm_setr_ps(q.cx, q.cy, q.cx, q.cy);
                 const __m128 half = _mm_setr_ps(q.hx, q.hy, q.hx, q.hy);
