@@ -908,6 +908,81 @@ TEST_F(PhysicsTest, ManyAgainstFewMatchesAPlainScanStepByStep) {
     }
 }
 
+// Long runs of sibling bullets (at the root, under a plain pool, under a
+// scaled parent; circles or boxes, some of them scaled unevenly or mirrored),
+// broken here and there by a bullet on another layer or with other settings,
+// against a few targets: what the targets enter is what a plain test of each
+// pair's own shapes finds, whatever the run lengths leave over.
+TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
+    struct Case {
+        const char* name;
+        int parent;  // 0: the root, 1: a plain pool, 2: a scaled parent
+        bool boxes;
+        int bullets, targets;
+    };
+    const Case cases[] = {
+        {"circles at the root, one ship", 0, false, 203, 1},
+        {"boxes under a pool, one ship", 1, true, 198, 1},
+        {"circles under a pool, three targets", 1, false, 161, 3},
+        {"boxes at the root, many targets", 0, true, 177, 9},
+        {"circles under a scaled parent, two targets", 2, false, 250, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::vector<std::pair<uint32_t, uint32_t>> calls;
+        PairLog::calls = &calls;
+        Physics2D& p = w.physics();
+        p.SetLayerCollision(3, 3, false);
+        p.SetLayerCollision(5, 5, false);
+        p.SetLayerCollision(3, 5, false);
+        p.SetLayerCollision(4, 4, false);
+        Random::Seed(uint32_t(c.bullets));
+        GameObject* pool = nullptr;
+        if (c.parent > 0) {
+            pool = w.CreateObject("pool");
+            pool->transform().SetPosition({0.75f, -0.5f, 0});
+            if (c.parent == 2) pool->transform().SetLocalScale({1.5f, 0.75f, 1});
+        }
+        std::vector<Collider2D*> bullets, targets;
+        for (int i = 0; i < c.bullets; ++i) {
+            GameObject* o = w.CreateObject("b" + std::to_string(i));
+            if (pool) o->SetParent(pool, false);
+            o->SetLayer(i % 41 == 40 ? 5 : 3);
+            o->transform().SetLocalPosition({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0});
+            if (i % 7 == 3) o->transform().SetLocalScale({Random::Range(0.5f, 2.0f), Random::Range(-2.0f, -0.5f), 1});
+            Collider2D* col;
+            if (c.boxes) {
+                auto* box = o->AddComponent<BoxCollider2D>();
+                box->SetSize({Random::Range(0.05f, 0.4f), Random::Range(0.05f, 0.4f)});
+                col = box;
+            } else {
+                auto* circle = o->AddComponent<CircleCollider2D>();
+                circle->SetRadius(Random::Range(0.03f, 0.2f));
+                col = circle;
+            }
+            col->SetIsTrigger(i % 53 != 50);  // a solid one now and then: other settings
+            bullets.push_back(col);
+        }
+        for (int i = 0; i < c.targets; ++i) {
+            GameObject* o = Circle(w, "t" + std::to_string(i), {Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f)},
+                                   Random::Range(0.4f, 1.2f), true, 4);
+            o->AddComponent<PairLog>();
+            targets.push_back(o->GetComponent<Collider2D>());
+        }
+        w.Frame(kDt);
+
+        std::vector<std::pair<uint32_t, uint32_t>> want;
+        for (Collider2D* t : targets)
+            for (Collider2D* b : bullets)
+                if (ShapesOverlap(t->WorldShape(), b->WorldShape())) want.push_back({t->id(), b->id()});
+        ASSERT_GT(want.size(), size_t(2 * c.targets)) << "the bullets should be dense enough to mean something";
+        std::sort(want.begin(), want.end());
+        std::sort(calls.begin(), calls.end());
+        EXPECT_EQ(calls, want);
+    }
+}
+
 // Bullets set to touch a dozen targets exactly at their edges and corners,
 // one float step either side, near the origin and far from it (where a float
 // step is coarse), and a few with no position at all: the enters are exactly
