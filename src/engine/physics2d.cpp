@@ -30,6 +30,22 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount
 bool IsDynamic(const Rigidbody2D* b) {
     return b && b->isActiveAndEnabled() && b->bodyType == RigidbodyType2D::Dynamic;
 }
+// The end of the run of items of group groups[i] that starts at i.
+size_t RunEnd(const uint8_t* groups, size_t i, size_t n) {
+    const uint8_t g = groups[i];
+    size_t end = i + 1;
+#if defined(__SSE2__)
+    // Sixteen groups to a compare.
+    const __m128i own = _mm_set1_epi8(char(g));
+    for (; end + 16 <= n; end += 16) {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + end));
+        const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(at, own)));
+        if (same != 0xFFFFu) return end + size_t(__builtin_ctz(~same));
+    }
+#endif
+    while (end < n && groups[end] == g) ++end;
+    return end;
+}
 }  // namespace
 
 Physics2D::Physics2D() { matrix_.fill(kAllLayers); }
@@ -588,18 +604,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             // One target, the ship: the four sides of the bounds test in one
             // compare, the item's far sides negated so that all four read "<=".
             const uint32_t item = targetItem_[r.begin];
-            // Where the run ends, sixteen groups to a compare.
-            size_t end = i + 1;
-            const __m128i own = _mm_set1_epi8(char(g));
-            for (; end + 16 <= n; end += 16) {
-                const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + end));
-                const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(at, own)));
-                if (same != 0xFFFFu) {
-                    end += size_t(__builtin_ctz(~same));
-                    break;
-                }
-            }
-            while (end < n && groups[end] == g) ++end;
+            const size_t end = RunEnd(groups, i, n);
             // Four items to a test: their shapes turned into columns, then
             // BoundsOverlap's four comparisons lane by lane.
             const __m128 targetMinX = _mm_set1_ps(minX[r.begin]), targetMaxX = _mm_set1_ps(maxX[r.begin]);
@@ -673,16 +678,51 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             const float inverse = cells.inverse, columns = float(cells.columns), rows = float(cells.rows);
             const uint64_t* bitsAt = cellBits_.data() + cells.first;
             const uint32_t nowhere = cells.columns * cells.rows;  // a cell that is always empty
-            while (i < n && groups[i] == g) {
+            const size_t end = RunEnd(groups, i, n);
+            while (i < end) {
                 constexpr size_t kChunk = 256;
                 std::array<uint32_t, kChunk> noted;
                 uint32_t count = 0;
+                const size_t stop = std::min(end, i + kChunk);
 #if defined(__SSE2__)
                 const __m128 origin = _mm_setr_ps(originX, originY, 0, 0), scale = _mm_set1_ps(inverse);
                 const __m128 size = _mm_setr_ps(columns, rows, 1, 1), zero = _mm_setzero_ps();
                 const __m128 last = _mm_setr_ps(columns - 1, rows - 1, 0, 0);
+                {
+                    // Four items at a time, the lanes doing what the loop
+                    // below does for one: their shapes turned into columns.
+                    const __m128 halfs = _mm_set1_ps(half), ox = _mm_set1_ps(originX), oy = _mm_set1_ps(originY);
+                    const __m128 width = _mm_set1_ps(columns), height = _mm_set1_ps(rows);
+                    const __m128 lastX = _mm_set1_ps(columns - 1), lastY = _mm_set1_ps(rows - 1);
+                    // Rows and columns are at most 64: a 16-bit multiply gives the cell.
+                    const __m128i perRow = _mm_set1_epi32(int32_t(cells.columns));
+                    const __m128i empty = _mm_set1_epi32(int32_t(nowhere));
+                    for (; i + 4 <= stop; i += 4) {
+                        const float* q = &broad[i].cx;
+                        __m128 cx = _mm_loadu_ps(q), cy = _mm_loadu_ps(q + 5), hx = _mm_loadu_ps(q + 10),
+                               hy = _mm_loadu_ps(q + 15);
+                        _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
+                        const uint32_t fits =
+                            uint32_t(_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(hx, halfs), _mm_cmple_ps(hy, halfs))));
+                        const __m128 fx = _mm_mul_ps(_mm_sub_ps(cx, ox), scale);
+                        const __m128 fy = _mm_mul_ps(_mm_sub_ps(cy, oy), scale);
+                        const __m128i inside = _mm_castps_si128(
+                            _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(fx, zero), _mm_cmplt_ps(fx, width)),
+                                       _mm_and_ps(_mm_cmpge_ps(fy, zero), _mm_cmplt_ps(fy, height))));
+                        const __m128i ix = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(fx, zero), lastX));
+                        const __m128i iy = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(fy, zero), lastY));
+                        const __m128i at = _mm_add_epi32(_mm_madd_epi16(iy, perRow), ix);
+                        alignas(16) uint32_t cell[4];
+                        _mm_store_si128(reinterpret_cast<__m128i*>(cell),
+                                        _mm_or_si128(_mm_and_si128(inside, at), _mm_andnot_si128(inside, empty)));
+                        for (uint32_t k = 0; k < 4; ++k) {
+                            noted[count] = uint32_t(i) + k;
+                            count += (((fits >> k) & 1u) ^ 1u) | uint32_t(bitsAt[cell[k]] != 0);
+                        }
+                    }
+                }
 #endif
-                for (const size_t stop = std::min(n, i + kChunk); i < stop && groups[i] == g; ++i) {
+                for (; i < stop; ++i) {
                     const Shape2D& q = broad[i];
                     const uint32_t fits = uint32_t(q.hx <= half) & uint32_t(q.hy <= half);
                     // A centre outside every target's widened bounds (or not
@@ -717,6 +757,26 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                     const float fx = (q.cx - originX) * inverse, fy = (q.cy - originY) * inverse;
                     uint64_t bits = bitsAt[uint32_t(fy) * cells.columns + uint32_t(fx)];
                     const float x0 = q.minX(), x1 = q.maxX(), y0 = q.minY(), y1 = q.maxY();
+#if defined(__SSE2__)
+                    // The blocks of four that hold one of the cell's targets,
+                    // a compare each instead of a branch per side; the
+                    // range starts on a whole block.
+                    const __m128 qx0 = _mm_set1_ps(x0), qx1 = _mm_set1_ps(x1);
+                    const __m128 qy0 = _mm_set1_ps(y0), qy1 = _mm_set1_ps(y1);
+                    while (bits != 0) {
+                        const uint32_t b = uint32_t(__builtin_ctzll(bits)) & ~(kTargetBlock - 1);
+                        const uint32_t t = r.begin + b;
+                        const __m128 hits = _mm_and_ps(
+                            _mm_and_ps(_mm_cmple_ps(qx0, _mm_loadu_ps(maxX + t)), _mm_cmple_ps(_mm_loadu_ps(minX + t), qx1)),
+                            _mm_and_ps(_mm_cmple_ps(qy0, _mm_loadu_ps(maxY + t)), _mm_cmple_ps(_mm_loadu_ps(minY + t), qy1)));
+                        uint32_t met = uint32_t(_mm_movemask_ps(hits)) & uint32_t(bits >> b) & 0xFu;
+                        bits &= ~(uint64_t(0xF) << b);
+                        while (met != 0) {
+                            meet(item, targetItem_[t + uint32_t(__builtin_ctz(met))]);
+                            met &= met - 1;
+                        }
+                    }
+#endif
                     while (bits != 0) {
                         const uint32_t t = r.begin + uint32_t(__builtin_ctzll(bits));
                         bits &= bits - 1;
