@@ -345,8 +345,8 @@ void Physics2D::ReadColliders() {
         // Four siblings at a time while they last, each lane the very
         // operations of the loop below: their entries and settings turned
         // into columns, the shapes worked out side by side and turned back
-        // into rows. A continuous run keeps its paths one by one.
-        if (!continuous) {
+        // into rows.
+        {
             static_assert(offsetof(TransformData, parent) == 12 && offsetof(TransformData, localScale) == 16 &&
                           offsetof(TransformData, layer) == 28);
             static_assert(offsetof(DenseShape, extent) == 4 && offsetof(DenseShape, flags) == 12 &&
@@ -390,6 +390,26 @@ void Physics2D::ReadColliders() {
                 __m128 hx = _mm_mul_ps(ex, box ? ax : _mm_max_ps(ay, ax));
                 __m128 hy = box ? _mm_mul_ps(ey, ay) : hx;
                 halves = _mm_max_ps(_mm_max_ps(hy, hx), halves);
+                if (continuous) {
+                    // The paths as the loop below keeps them, the far ones
+                    // noted in order.
+                    float* at = &lastCentre[j].x;
+                    const __m128 last01 = _mm_loadu_ps(at), last23 = _mm_loadu_ps(at + 4);
+                    const __m128 mx = _mm_sub_ps(cx, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(2, 0, 2, 0)));
+                    const __m128 my = _mm_sub_ps(cy, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(3, 1, 3, 1)));
+                    const __m128 reach = _mm_min_ps(hy, hx);  // std::min(hx, hy)
+                    const uint32_t far = uint32_t(_mm_movemask_ps(
+                        _mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(mx, mx), _mm_mul_ps(my, my)), _mm_mul_ps(reach, reach))));
+                    _mm_storeu_ps(at, _mm_unpacklo_ps(cx, cy));
+                    _mm_storeu_ps(at + 4, _mm_unpackhi_ps(cx, cy));
+                    if (far != 0) {
+                        alignas(16) float movedX[4], movedY[4];
+                        _mm_store_ps(movedX, mx);
+                        _mm_store_ps(movedY, my);
+                        for (uint32_t k = 0; k < 4; ++k)
+                            if ((far >> k) & 1u) KeepPath(j + k, {movedX[k], movedY[k]});
+                    }
+                }
                 _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
                 Shape2D* out = shapes + j;
                 _mm_storeu_ps(&out[0].cx, cx);

@@ -909,23 +909,26 @@ TEST_F(PhysicsTest, ManyAgainstFewMatchesAPlainScanStepByStep) {
 }
 
 // Long runs of sibling bullets (at the root, under a plain pool, under a
-// scaled parent; circles or boxes, some of them scaled unevenly or mirrored),
-// broken here and there by a bullet on another layer or with other settings,
-// against a few targets: what the targets enter is what a plain test of each
-// pair's own shapes finds, whatever the run lengths leave over.
+// scaled parent; circles or boxes, some of them scaled unevenly or mirrored,
+// continuous or not), broken here and there by a bullet on another layer or
+// with other settings, against a few targets, over two steps with a jump
+// between: what the targets enter is what a plain test of each pair's own
+// shapes and paths finds, whatever the run lengths leave over.
 TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
     struct Case {
         const char* name;
         int parent;  // 0: the root, 1: a plain pool, 2: a scaled parent
-        bool boxes;
+        bool boxes, continuous;
         int bullets, targets;
     };
     const Case cases[] = {
-        {"circles at the root, one ship", 0, false, 203, 1},
-        {"boxes under a pool, one ship", 1, true, 198, 1},
-        {"circles under a pool, three targets", 1, false, 161, 3},
-        {"boxes at the root, many targets", 0, true, 177, 9},
-        {"circles under a scaled parent, two targets", 2, false, 250, 2},
+        {"circles at the root, one ship", 0, false, false, 203, 1},
+        {"boxes under a pool, one ship", 1, true, false, 198, 1},
+        {"circles under a pool, three targets", 1, false, false, 161, 3},
+        {"boxes at the root, many targets", 0, true, false, 177, 9},
+        {"circles under a scaled parent, two targets", 2, false, false, 250, 2},
+        {"continuous circles under a pool, one ship", 1, false, true, 190, 1},
+        {"continuous boxes at the root, three targets", 0, true, true, 171, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -962,6 +965,7 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
                 col = circle;
             }
             col->SetIsTrigger(i % 53 != 50);  // a solid one now and then: other settings
+            col->SetContinuous(c.continuous);
             bullets.push_back(col);
         }
         for (int i = 0; i < c.targets; ++i) {
@@ -970,16 +974,50 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
             o->AddComponent<PairLog>();
             targets.push_back(o->GetComponent<Collider2D>());
         }
-        w.Frame(kDt);
 
-        std::vector<std::pair<uint32_t, uint32_t>> want;
-        for (Collider2D* t : targets)
-            for (Collider2D* b : bullets)
-                if (ShapesOverlap(t->WorldShape(), b->WorldShape())) want.push_back({t->id(), b->id()});
-        ASSERT_GT(want.size(), size_t(2 * c.targets)) << "the bullets should be dense enough to mean something";
-        std::sort(want.begin(), want.end());
-        std::sort(calls.begin(), calls.end());
-        EXPECT_EQ(calls, want);
+        // The first step finds what overlaps where it stands; each after
+        // it, once most bullets jumped, enters what met along the way or
+        // where it landed and was not still touching from the step before.
+        std::set<std::pair<uint32_t, uint32_t>> carried;
+        std::vector<Shape2D> last;
+        for (int step = 0; step < 3; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            if (step > 0) {
+                last.clear();
+                for (Collider2D* b : bullets) {
+                    last.push_back(b->WorldShape());
+                    Transform& t = b->gameObject().transform();
+                    const Vec3 at = t.localPosition();
+                    const float reach = Random::Range(0, 4) == 0 ? 0.01f : 1.5f;
+                    t.SetLocalPosition({at.x + Random::Range(-reach, reach), at.y + Random::Range(-reach, reach), 0});
+                }
+            }
+            calls.clear();
+            w.Frame(kDt);
+            std::vector<std::pair<uint32_t, uint32_t>> want;
+            std::set<std::pair<uint32_t, uint32_t>> still;
+            for (Collider2D* t : targets)
+                for (size_t k = 0; k < bullets.size(); ++k) {
+                    Collider2D* b = bullets[k];
+                    const Shape2D sb = b->WorldShape();
+                    Vec2 moved{0, 0};
+                    if (step > 0 && c.continuous) {
+                        const Vec2 d = sb.centre() - last[k].centre();
+                        const float reach = std::min(sb.hx, sb.hy);
+                        if (d.x * d.x + d.y * d.y > reach * reach) moved = d;
+                    }
+                    const std::pair<uint32_t, uint32_t> key{t->id(), b->id()};
+                    if (!SweptOverlap(t->WorldShape(), {0, 0}, sb, moved)) continue;
+                    if (ShapesOverlap(t->WorldShape(), sb)) still.insert(key);
+                    if (!carried.count(key)) want.push_back(key);
+                }
+            carried.swap(still);
+            ASSERT_GT(want.size(), step == 0 ? size_t(2 * c.targets) : size_t(0))
+                << "the bullets should be dense enough to mean something";
+            std::sort(want.begin(), want.end());
+            std::sort(calls.begin(), calls.end());
+            EXPECT_EQ(calls, want);
+        }
     }
 }
 
