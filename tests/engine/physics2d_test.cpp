@@ -911,9 +911,10 @@ TEST_F(PhysicsTest, ManyAgainstFewMatchesAPlainScanStepByStep) {
 // Long runs of sibling bullets (at the root, under a plain pool, under a
 // scaled parent; circles or boxes, some of them scaled unevenly or mirrored,
 // continuous or not), broken here and there by a bullet on another layer or
-// with other settings, against a few targets, over two steps with a jump
-// between: what the targets enter is what a plain test of each pair's own
-// shapes and paths finds, whatever the run lengths leave over.
+// with other settings, against a few targets, over three steps with jumps
+// between (the targets' own at the last): what the targets enter is what a
+// plain test of each pair's own shapes and paths finds, whatever the run
+// lengths leave over and wherever the targets went.
 TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
     struct Case {
         const char* name;
@@ -992,6 +993,12 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
                     t.SetLocalPosition({at.x + Random::Range(-reach, reach), at.y + Random::Range(-reach, reach), 0});
                 }
             }
+            // At the last step the targets leap too, well out of where they were.
+            if (step == 2)
+                for (Collider2D* t : targets) {
+                    const Vec3 at = t->gameObject().transform().position();
+                    t->gameObject().transform().SetPosition({at.x > 0 ? at.x - 3.0f : at.x + 3.0f, at.y, 0});
+                }
             calls.clear();
             w.Frame(kDt);
             std::vector<std::pair<uint32_t, uint32_t>> want;
