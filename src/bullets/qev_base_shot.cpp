@@ -47,6 +47,10 @@ void QevBaseShot::SetShotCtrl(QevShotCtrl* ctrl) {
 
 QevShotCtrl* QevBaseShot::FindShotCtrl() {
     if (QevShotCtrl* ctrl = shotCtrl_.Get()) return ctrl;
+    if (QevShotCtrl::instances() == 0) {
+        shotCtrl_ = {};
+        return nullptr;
+    }
     QevShotCtrl* ctrl = gameObject().GetComponentInParent<QevShotCtrl>();
     shotCtrl_ = ctrl ? ctrl->HandleAs<QevShotCtrl>() : engine::Handle<QevShotCtrl>{};
     return ctrl;
@@ -65,7 +69,7 @@ QevBullet* QevBaseShot::TakeBullet(engine::Vec3 position, engine::Quat rotation,
     }
     engine::GameObject* object = QevObjectPool::Instance().GetGameObject(prefab, position, rotation, forceInstantiate);
     if (!object) return nullptr;
-    if (auto* bullet = object->GetComponent<QevBullet>()) return bullet;
+    if (QevBullet* bullet = QevBullet::Find(*object)) return bullet;
     return object->AddComponent<QevBullet>();
 }
 
@@ -105,7 +109,7 @@ void QevBaseShot::ScheduleAutoRelease(engine::GameObject* bulletObject) {
         QevObjectPool::Instance().ReleaseGameObject(bulletObject, false);
         return;
     }
-    QevBullet* bullet = bulletObject->GetComponent<QevBullet>();
+    QevBullet* bullet = QevBullet::Find(*bulletObject);
     if (bullet && bullet->Shooting() && QevBulletSystem::Instance().AttachRelease(*bullet, *this)) return;
     QevRoutineHost::StartIE(ReleaseLater(bulletObject->handle(),
                                          bullet ? bullet->HandleAs<QevBullet>() : engine::Handle<QevBullet>{},

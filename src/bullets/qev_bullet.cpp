@@ -5,6 +5,13 @@
 
 namespace game {
 
+QevBullet* QevBullet::Find(const engine::GameObject& object) {
+    const engine::ComponentType* type = &engine::TypeOf<QevBullet>();
+    for (engine::Component* c : object.components())
+        if (&c->type() == type) return static_cast<QevBullet*>(c);
+    return nullptr;
+}
+
 void QevBullet::Shot(float speed, float angle, float accelerationSpeed, float accelerationTurn, bool homing,
                      engine::ObjectHandle homingTarget, float homingAngleSpeed, bool wave, float waveSpeed,
                      float waveRangeSize, bool pauseAndResume, float pauseTime, float resumeTime,

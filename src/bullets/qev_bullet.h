@@ -13,9 +13,14 @@ namespace game {
 
 class QevBulletSystem;
 
-class QevBullet : public QevBehaviour {
+// Final, so that a component is a bullet exactly when it carries the
+// bullet's type record: Find tells one apart without a dynamic_cast.
+class QevBullet final : public QevBehaviour {
 public:
     static constexpr const char* kTypeName = "QevBullet";
+
+    // The object's bullet, as GetComponent<QevBullet> would find it.
+    static QevBullet* Find(const engine::GameObject& object);
 
     // Starts the flight; the first turn and move happen inside this call.
     // Ignored while already flying, and on a bullet whose object is not

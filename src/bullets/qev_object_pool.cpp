@@ -18,6 +18,11 @@ uint64_t QevObjectPool::KeyOf(const engine::GameObject& prefab) {
     return (uint64_t(ref.index) << 32) | ref.generation;
 }
 
+int64_t QevObjectPool::PlaceOf(const engine::GameObject& prefab) const {
+    auto it = placeOf_.find(KeyOf(prefab));
+    return it == placeOf_.end() ? -1 : int64_t(it->second);
+}
+
 void QevObjectPool::SetBit(List& list, uint32_t index) {
     uint32_t word = index >> 6;
     list.maybeFree[word] |= uint64_t(1) << (index & 63);
@@ -42,16 +47,14 @@ int64_t QevObjectPool::HighestMarked(const List& list) {
 }
 
 void QevObjectPool::Mark(uint32_t templateIndex, uint32_t index) {
-    if (templateIndex >= templateIds_.size()) return;
-    auto it = pooledObjects_.find(templateIds_[templateIndex]);
-    if (it == pooledObjects_.end() || index >= it->second.objects.size()) return;
-    SetBit(it->second, index);
+    if (templateIndex >= lists_.size() || index >= lists_[templateIndex].objects.size()) return;
+    SetBit(lists_[templateIndex], index);
 }
 
 void QevObjectPool::RebuildMarks() {
     // Copies that went inactive while the pool itself was inactive raised no
     // disable hook; one pass finds them.
-    for (auto& [key, list] : pooledObjects_)
+    for (List& list : lists_)
         for (uint32_t i = 0; i < list.objects.size(); ++i) {
             engine::GameObject* o = list.objects[i].Get();
             if (!o || !o->activeSelf()) SetBit(list, i);
@@ -64,12 +67,13 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
                                                  engine::Quat rotation, bool forceInstantiate) {
     if (!prefab) return nullptr;
     uint64_t key = KeyOf(*prefab);
-    auto it = pooledObjects_.find(key);
-    if (it == pooledObjects_.end()) {
-        it = pooledObjects_.try_emplace(key, uint32_t(templateIds_.size())).first;
+    auto [it, added] = placeOf_.try_emplace(key, uint32_t(templateIds_.size()));
+    if (added) {
         templateIds_.push_back(key);
+        lists_.emplace_back();
     }
-    List& list = it->second;
+    const uint32_t place = it->second;
+    List& list = lists_[place];
 
     if (!forceInstantiate) {
         for (int64_t found = HighestMarked(list); found >= 0; found = HighestMarked(list)) {
@@ -91,17 +95,19 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
     engine::World& world = gameObject().world();
     engine::GameObject* copy = world.Instantiate(*prefab, &gameObject(), engine::Pose{position, rotation});
     if (!copy) return nullptr;
-    uint32_t index = uint32_t(list.objects.size());
-    list.objects.push_back(copy->handle());
-    if (list.objects.size() > list.maybeFree.size() * 64) {
-        list.maybeFree.push_back(0);
-        if (list.maybeFree.size() > list.summary.size() * 64) list.summary.push_back(0);
+    // The copy's wake hooks may have added lists and moved this one.
+    List& grown = lists_[place];
+    uint32_t index = uint32_t(grown.objects.size());
+    grown.objects.push_back(copy->handle());
+    if (grown.objects.size() > grown.maybeFree.size() * 64) {
+        grown.maybeFree.push_back(0);
+        if (grown.maybeFree.size() > grown.summary.size() * 64) grown.summary.push_back(0);
     }
     auto* entry = copy->AddComponent<QevPoolEntry>();
     entry->pool_ = HandleAs<QevObjectPool>();
-    entry->template_ = list.templateIndex;
+    entry->template_ = place;
     entry->index_ = index;
-    if (!copy->activeSelf()) SetBit(list, index);
+    if (!copy->activeSelf()) SetBit(grown, index);
     return copy;
 }
 
@@ -115,28 +121,26 @@ void QevObjectPool::ReleaseGameObject(engine::GameObject* object, bool destroy) 
 
 int32_t QevObjectPool::GetActivePooledObjectCount() const {
     int32_t count = 0;
-    for (uint64_t key : templateIds_) {
-        auto it = pooledObjects_.find(key);
-        if (it == pooledObjects_.end()) continue;
-        for (const engine::ObjectHandle& h : it->second.objects)
+    for (const List& list : lists_)
+        for (const engine::ObjectHandle& h : list.objects)
             if (engine::GameObject* o = h.Get(); o && o->activeInHierarchy()) ++count;
-    }
     return count;
 }
 
 std::vector<engine::GameObject*> QevObjectPool::PooledObjects(const engine::GameObject& prefab) const {
     std::vector<engine::GameObject*> out;
-    auto it = pooledObjects_.find(KeyOf(prefab));
-    if (it == pooledObjects_.end()) return out;
-    out.reserve(it->second.objects.size());
-    for (const engine::ObjectHandle& h : it->second.objects)
+    int64_t place = PlaceOf(prefab);
+    if (place < 0) return out;
+    const List& list = lists_[size_t(place)];
+    out.reserve(list.objects.size());
+    for (const engine::ObjectHandle& h : list.objects)
         if (engine::GameObject* o = h.Get()) out.push_back(o);
     return out;
 }
 
 size_t QevObjectPool::PooledEntryCount(const engine::GameObject& prefab) const {
-    auto it = pooledObjects_.find(KeyOf(prefab));
-    return it == pooledObjects_.end() ? 0 : it->second.objects.size();
+    int64_t place = PlaceOf(prefab);
+    return place < 0 ? 0 : lists_[size_t(place)].objects.size();
 }
 
 }  // namespace game

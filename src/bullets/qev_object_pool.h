@@ -60,8 +60,6 @@ public:
 private:
     friend class QevPoolEntry;
     struct List {
-        explicit List(uint32_t t) : templateIndex(t) {}
-        uint32_t templateIndex;  // its place in templateIds
         // Destroyed entries stay as none. In chunks: a list growing to a
         // hundred thousand bullets never copies what it holds.
         engine::ChunkedArray<engine::ObjectHandle> objects;
@@ -69,6 +67,8 @@ private:
         std::vector<uint64_t> summary;              // bit per nonzero maybeFree word
     };
     static uint64_t KeyOf(const engine::GameObject& prefab);
+    // The template's place in templateIds, or -1.
+    int64_t PlaceOf(const engine::GameObject& prefab) const;
     void Mark(uint32_t templateIndex, uint32_t index);
     static void SetBit(List& list, uint32_t index);
     static void ClearBit(List& list, uint32_t index);
@@ -77,7 +77,10 @@ private:
     void RebuildMarks();
 
     std::vector<uint64_t> templateIds_;
-    std::unordered_map<uint64_t, List> pooledObjects_;
+    // Each template's list at its place in templateIds_: a copy going back
+    // marks its entry without a hash lookup.
+    std::vector<List> lists_;
+    std::unordered_map<uint64_t, uint32_t> placeOf_;
 };
 
 }  // namespace game

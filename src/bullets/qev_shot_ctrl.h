@@ -29,6 +29,12 @@ class QevShotCtrl : public QevBehaviour {
 public:
     static constexpr const char* kTypeName = "QevShotCtrl";
 
+    QevShotCtrl() { ++instances_; }
+    ~QevShotCtrl() override { --instances_; }
+    // Controllers alive anywhere, templates included. While there are none,
+    // a shot need not search its parents for one before every bullet.
+    static int32_t instances() { return instances_; }
+
     MoveAxis AxisMove = MoveAxis::X_AND_Y;
     bool StartOnAwake = true;
     float StartOnAwakeDelay = 1.0f;
@@ -51,6 +57,7 @@ public:
 private:
     engine::Routine StartUpRoutine();
     engine::Routine ShotRoutine();
+    static inline int32_t instances_ = 0;
     bool shooting_ = false;
     // A run's working copy, kept for its capacity.
     std::vector<ShotInfoRef> working_;

@@ -55,7 +55,11 @@ private:
     static T* Resolve() {
         if (!engine::World::CurrentOrNull()) return nullptr;
         engine::Component* c = instance_.Get();
-        auto* t = dynamic_cast<T*>(c);
+        if (!c) return nullptr;
+        // The handle was taken from a T, so a component of exactly T's type
+        // record is that T; only a slot reused under another world needs the
+        // full check. Every pooled bullet asks several times per shot.
+        T* t = &c->type() == &engine::TypeOf<T>() ? static_cast<T*>(c) : dynamic_cast<T*>(c);
         if (!t || t->gameObject().isTemplate()) return nullptr;
         return t;
     }

@@ -34,7 +34,19 @@ Vec3 TransformStore::Position(uint32_t slot) const {
 
 void TransformStore::SetPosition(uint32_t slot, Vec3 p) {
     TransformData& d = data_[slot];
-    d.localPosition = d.parent == TransformData::kNoParent ? p : InverseTransformPoint(d.parent, p);
+    if (d.parent == TransformData::kNoParent) {
+        d.localPosition = p;
+        return;
+    }
+    // Under a root of scale one (a pool's holder, as every bullet's) this is
+    // the general path's own arithmetic without its walks up the chain, and
+    // without the divisions by one, which give the same bits back.
+    const TransformData& root = data_[d.parent];
+    if (root.parent == TransformData::kNoParent && root.localScale == Vec3{1, 1, 1}) {
+        d.localPosition = rotations_[d.parent].Inverse() * (p - root.localPosition);
+        return;
+    }
+    d.localPosition = InverseTransformPoint(d.parent, p);
 }
 
 Quat TransformStore::Rotation(uint32_t slot) const {
