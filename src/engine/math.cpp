@@ -132,11 +132,9 @@ Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
     return qy * (qx * qz);
 }
 
-Quat Quat::Normalized() const {
-    const float n = x * x + y * y + z * z + w * w;
-    // Already unit to the last bit: the root is 1 and each division by it
-    // gives the same bits back, so skip them (most stored rotations are).
-    if (n == 1.0f) return *this;
+Quat Quat::NormalizedFrom(float n) const {
+    // Already unit to the last bit is taken care of inline: the root is 1 and
+    // each division by it gives the same bits back.
     float m = std::sqrt(n);
     if (m < 1e-12f) return Identity();
     return {x / m, y / m, z / m, w / m};

@@ -95,7 +95,15 @@ struct Quat {
         return v + t * w + Vec3::Cross(q, t);
     }
     Quat Inverse() const { return {-x, -y, -z, w}; }
-    Quat Normalized() const;
+    // Inline for the common case: a rotation already unit to the last bit
+    // (most stored ones are) comes back as it is, without a call.
+    Quat Normalized() const {
+        const float n = x * x + y * y + z * z + w * w;
+        return n == 1.0f ? *this : NormalizedFrom(n);
+    }
+
+private:
+    Quat NormalizedFrom(float squaredLength) const;
 };
 
 struct Color {

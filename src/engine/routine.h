@@ -210,6 +210,11 @@ public:
     // of it is running.
     void Stop(const RoutineHandle& routine);
     void StopAll(Component* host);
+    // Whether routines run on the component in that slot: most components
+    // never host one, and disabling them need not call StopAll.
+    bool Hosts(SlotRef component) const {
+        return component.index < hostHeads_.size() && hostHeads_[component.index] != kNone;
+    }
     // The routine phase of a frame.
     void ResumeAll(World& world);
     // Stops everything (world teardown).

@@ -51,13 +51,20 @@ void TransformStore::SetPosition(uint32_t slot, Vec3 p) {
 
 Quat TransformStore::Rotation(uint32_t slot) const {
     const TransformData& d = data_[slot];
-    return d.parent == TransformData::kNoParent ? rotations_[slot]
-                                                : (Rotation(d.parent) * rotations_[slot]).Normalized();
+    if (d.parent == TransformData::kNoParent) return rotations_[slot];
+    // A root parent's rotation is its own: one level of the walk, unrolled.
+    const Quat parent = data_[d.parent].parent == TransformData::kNoParent ? rotations_[d.parent] : Rotation(d.parent);
+    return (parent * rotations_[slot]).Normalized();
 }
 
 void TransformStore::SetRotation(uint32_t slot, Quat q) {
     TransformData& d = data_[slot];
-    rotations_[slot] = (d.parent == TransformData::kNoParent ? q : Rotation(d.parent).Inverse() * q).Normalized();
+    if (d.parent == TransformData::kNoParent) {
+        rotations_[slot] = q.Normalized();
+        return;
+    }
+    const Quat parent = data_[d.parent].parent == TransformData::kNoParent ? rotations_[d.parent] : Rotation(d.parent);
+    rotations_[slot] = (parent.Inverse() * q).Normalized();
 }
 
 Vec3 TransformStore::LossyScale(uint32_t slot) const {

@@ -161,7 +161,7 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c) {
     c.enableCalled_ = false;
-    routines_->StopAll(&c);
+    if (routines_->Hosts(c.self_)) routines_->StopAll(&c);
     c.OnDisable();
 }
 
