@@ -144,6 +144,36 @@ TEST_F(QevBaseShotTest, BulletsTakeTheControllersPlane) {
     EXPECT_EQ(onPlane, 1);
 }
 
+class QevLooseShotTest : public BulletWorld {};
+
+TEST_F(QevLooseShotTest, AControllerMadeOrGoneBetweenBulletsSetsTheirPlane) {
+    // Fired first while no controller exists anywhere, so the shot must not
+    // remember having found none.
+    engine::GameObject* enemy = world.CreateObject("Enemy");
+    auto* shot = world.CreateObject("Shot", enemy)->AddComponent<QevLinearShot>();
+    shot->BulletPrefab = bulletTemplate->handle();
+    shot->BulletNum = 1;
+    auto planeOfNewest = [&] {
+        game::QevBulletSystem::FlightView view;
+        EXPECT_TRUE(system().View(*QevBullet::Find(*Flying().back()), view));
+        return view.moveAxis;
+    };
+    shot->Shot();
+    EXPECT_EQ(planeOfNewest(), MoveAxis::X_AND_Y);
+
+    auto* ctrl = enemy->AddComponent<QevShotCtrl>();
+    ctrl->StartOnAwake = false;
+    ctrl->AxisMove = MoveAxis::X_AND_Z;
+    shot->Shot();
+    EXPECT_EQ(planeOfNewest(), MoveAxis::X_AND_Z);
+
+    world.Destroy(ctrl);
+    world.FlushDestroys();
+    shot->Shot();
+    EXPECT_EQ(planeOfNewest(), MoveAxis::X_AND_Y);
+    EXPECT_EQ(Flying().size(), 3u);
+}
+
 TEST_F(QevBaseShotTest, FinishTellsTheReceiverByName) {
     auto* receiver = world.CreateObject("Receiver")->AddComponent<bullettest::Receiver>();
     shot->CallbackMethod = "OnFinished";

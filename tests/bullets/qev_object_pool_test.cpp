@@ -84,6 +84,37 @@ TEST_F(QevObjectPoolTest, PlacesACopyBeforeItsEnableHooksRun) {
     EXPECT_EQ(a->GetComponent<PoseProbe>()->seen, (Vec3{-3, 4, 0}));
 }
 
+// On waking, asks the pool for a copy of each of these templates.
+struct PullsOthers : engine::Component {
+    static constexpr const char* kTypeName = "PullsOthers";
+    static inline std::vector<engine::GameObject*> others;
+    void Awake() override {
+        for (engine::GameObject* t : others) QevObjectPool::Instance().GetGameObject(t, {}, {}, false);
+    }
+};
+
+TEST_F(QevObjectPoolTest, ACopyThatFillsOtherListsAsItWakesKeepsItsOwnEntry) {
+    // The lists are made while the first copy is still being made, so the
+    // pool's own list of lists grows under it.
+    PullsOthers::others.clear();
+    for (int i = 0; i < 9; ++i) PullsOthers::others.push_back(world.CreateTemplateObject("Other"));
+    bulletTemplate->AddComponent<PullsOthers>();
+    QevObjectPool& p = pool();
+    engine::GameObject* a = p.GetGameObject(bulletTemplate, {}, {}, false);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(p.templateIds().size(), 10u);
+    EXPECT_EQ(p.PooledEntryCount(*bulletTemplate), 1u);
+    for (engine::GameObject* t : PullsOthers::others) EXPECT_EQ(p.PooledEntryCount(*t), 1u);
+    EXPECT_EQ(p.GetActivePooledObjectCount(), 10);
+    // Released, each copy is found again in its own list.
+    a->SetActive(false);
+    engine::GameObject* other = p.PooledObjects(*PullsOthers::others[4]).at(0);
+    other->SetActive(false);
+    EXPECT_EQ(p.GetGameObject(PullsOthers::others[4], {}, {}, false), other);
+    EXPECT_EQ(p.GetGameObject(bulletTemplate, {}, {}, false), a);
+    PullsOthers::others.clear();
+}
+
 TEST_F(QevObjectPoolTest, KeepsTemplatesApart) {
     engine::GameObject* other = world.CreateTemplateObject("Other");
     QevObjectPool& p = pool();
