@@ -222,7 +222,9 @@ float Log2(float x) {
 }
 
 float WrapDegrees(float deg) {
-    float r = std::fmod(deg, 360.0f);
+    // Inside one turn fmod gives its argument back exactly (zero's sign too),
+    // so most angles skip the library call.
+    float r = deg > -360.0f && deg < 360.0f ? deg : std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r = 0;  // -tiny + 360 can round up to 360
     return r;

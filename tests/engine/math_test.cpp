@@ -300,4 +300,25 @@ TEST(EngineMath, SinCosDegreesRepeatsExactlyEveryQuarterTurn) {
     }
 }
 
+
+TEST(EngineMath, WrapDegreesGivesTheBitsOfTheRemainderEverywhere) {
+    // What wrapping has always given, through the library remainder; angles
+    // inside one turn now skip it and must not differ by a bit, signed zero
+    // and the ends of the turn included.
+    auto reference = [](float deg) {
+        float r = std::fmod(deg, 360.0f);
+        if (r < 0) r += 360.0f;
+        if (r >= 360.0f) r = 0;
+        return r;
+    };
+    std::vector<float> angles = Sweep(1e30f);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float d : {0.0f, -0.0f, 360.0f, -360.0f, std::nextafter(360.0f, 0.0f), std::nextafter(-360.0f, 0.0f),
+                    -1e-30f, 1e-30f, 720.5f, -720.5f, 359.5f, -359.5f, inf, -inf,
+                    std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()})
+        angles.push_back(d);
+    for (float d : angles)
+        EXPECT_EQ(std::bit_cast<uint32_t>(engine::WrapDegrees(d)), std::bit_cast<uint32_t>(reference(d))) << d;
+}
+
 }  // namespace
