@@ -83,7 +83,6 @@ void Physics2D::Register(Collider2D& c) {
     }
     Proxy& x = proxies_[p];
     x.collider = &c;
-    x.object = &c.gameObject();
     DenseShape d;
     DenseInfo info;
     d.slot = c.gameObject().transform().slot();

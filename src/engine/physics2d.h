@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/broadphase_grid.h"
+#include "engine/chunked_array.h"
 #include "engine/collider2d.h"
 #include "engine/handle.h"
 #include "engine/math.h"
@@ -84,7 +85,6 @@ public:
 private:
     struct Proxy {
         Collider2D* collider = nullptr;  // set only while registered
-        GameObject* object = nullptr;    // its owner
         uint64_t epoch = 0;              // new for every registration; 0 when free
         uint64_t joinedAt = 0;           // detections done when it registered
         uint32_t dense = 0;              // position in dense_
@@ -178,10 +178,14 @@ private:
     uint64_t detections_ = 0;
     bool dispatching_ = false;
 
-    std::vector<Proxy> proxies_;
+    // Proxies and the settings beside the dense shapes are looked up per
+    // pair found, never streamed by the read pass: in chunks, a pool of a
+    // hundred thousand bullets asks for what they hold rather than a
+    // doubling vector's two to three times that.
+    ChunkedArray<Proxy> proxies_;
     std::vector<uint32_t> freeProxies_;
-    std::vector<DenseShape> dense_;     // registered colliders
-    std::vector<DenseInfo> denseInfo_;  // and the rest of their settings
+    std::vector<DenseShape> dense_;      // registered colliders
+    ChunkedArray<DenseInfo> denseInfo_;  // and the rest of their settings
     // A continuous collider's centre at its last step, at its dense position:
     // apart from denseInfo_ so that the read pass streams through 8 bytes.
     std::vector<Vec2> lastCentre_;
