@@ -27,6 +27,9 @@ enum HookBits : uint32_t {
     kHookOnGUI = 1u << 2,
     // Hears contacts: the physics tracks pairs only where someone listens.
     kHookContact = 1u << 3,
+    // Has a start hook: a class with neither one nor a per-frame hook is
+    // never queued to start.
+    kHookStart = 1u << 4,
 };
 
 struct ComponentType {
@@ -113,6 +116,7 @@ constexpr uint32_t HookMaskOf() {
     if (Overrides(&T::Update)) m |= kHookUpdate;
     if (Overrides(&T::LateUpdate)) m |= kHookLateUpdate;
     if (Overrides(&T::OnGUI)) m |= kHookOnGUI;
+    if (Overrides(&T::Start)) m |= kHookStart;
     if (Overrides(&T::OnTriggerEnter2D) || Overrides(&T::OnCollisionEnter2D)) m |= kHookContact;
     return m;
 }

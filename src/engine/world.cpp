@@ -153,8 +153,15 @@ Component* World::AddComponent(GameObject& o, const ComponentType& type) {
 void World::EnableComponent(Component& c) {
     c.enableCalled_ = true;
     if (!c.startCalled_ && !c.startQueued_) {
-        c.startQueued_ = true;
-        pendingStart_.push_back(c.handle());
+        // The start flag gates only the start hook and the per-frame ones: a
+        // class with none of them starts at once, and a pool filling with a
+        // hundred thousand colliders queues none of them.
+        if (c.type_->hooks & (kHookStart | kHookUpdate | kHookLateUpdate | kHookOnGUI)) {
+            c.startQueued_ = true;
+            pendingStart_.push_back(c.handle());
+        } else {
+            c.startCalled_ = true;
+        }
     }
     c.OnEnable();
 }
