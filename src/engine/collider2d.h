@@ -33,6 +33,11 @@ struct Collision2D {
 };
 
 class Collider2D : public Component {
+    // Declared ahead of everything else, they sit in the two bytes the base
+    // leaves at its end: every bullet carries a collider.
+    bool isTrigger_ = false;
+    bool continuous_ = false;
+
 public:
     static constexpr const char* kTypeName = "Collider2D";
 
@@ -119,8 +124,6 @@ private:
         return Shape2D::Box(centre, {extent.x * sx, extent.y * sy});
     }
 
-    bool isTrigger_ = false;
-    bool continuous_ = false;
     Vec2 offset_{};
     ShapeKind2D shape_;
     uint32_t id_ = 0;
