@@ -2,8 +2,10 @@
 // One node of the scene tree: name, tag, layer, active flag, parent and ordered
 // children, a transform and components. Storage and lifecycle belong to World;
 // a GameObject pointer is valid for the current call only, a handle for ever.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -108,7 +110,7 @@ public:
 private:
     friend class World;
     GameObject(World* world, TransformStore* store, SlotRef self, uint64_t serial)
-        : world_(world), self_(self), serial_(serial), transform_(this, store, self.index) {}
+        : world_(world), self_(self), serial_(serial), transform_(store, self.index) {}
 
     // Tags come from a short list of names used again and again: each object
     // points at the one shared copy rather than holding a string of its own
@@ -131,6 +133,15 @@ private:
     std::vector<ObjectHandle> children_;
     std::vector<Component*> components_;
     Transform transform_;
+
+    friend class Transform;
+    static GameObject& OwnerOf(const Transform& t) {
+        static_assert(std::is_standard_layout_v<GameObject>, "the transform's owner is found by its offset");
+        auto* at = reinterpret_cast<const char*>(&t) - offsetof(GameObject, transform_);
+        return *const_cast<GameObject*>(reinterpret_cast<const GameObject*>(at));
+    }
 };
+
+inline GameObject& Transform::gameObject() const { return GameObject::OwnerOf(*this); }
 
 }  // namespace engine

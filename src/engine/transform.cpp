@@ -5,7 +5,7 @@
 namespace engine {
 
 Transform* Transform::parent() const {
-    GameObject* p = owner_->parent();
+    GameObject* p = gameObject().parent();
     return p ? &p->transform() : nullptr;
 }
 

@@ -14,9 +14,11 @@ class GameObject;
 
 class Transform {
 public:
-    Transform(GameObject* owner, TransformStore* store, uint32_t slot) : owner_(owner), store_(store), slot_(slot) {}
+    Transform(TransformStore* store, uint32_t slot) : store_(store), slot_(slot) {}
 
-    GameObject& gameObject() const { return *owner_; }
+    // Every transform is its object's member: the object is found from it
+    // (see game_object.h) rather than kept in each of them.
+    inline GameObject& gameObject() const;
     Transform* parent() const;
     // Where this transform's values sit in the world's store.
     uint32_t slot() const { return slot_; }
@@ -53,7 +55,6 @@ public:
 
 private:
     TransformData& data() const { return store_->at(slot_); }
-    GameObject* owner_;
     TransformStore* store_;
     uint32_t slot_;
 };
