@@ -123,16 +123,18 @@ private:
     uint64_t serial_;
     std::string name_;
     const std::string* tag_ = &Untagged();
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool isTemplate_ = false;
-    bool destroyQueued_ = false;
-    bool dying_ = false;      // inside its final destroy: activation is refused
-    bool persistent_ = false; // kept across scene loads (roots only)
     ObjectHandle parent_{};
     std::vector<ObjectHandle> children_;
     std::vector<Component*> components_;
-    Transform transform_;
+    // The flags fill the transform's tail padding (the three rare ones share
+    // a byte), so that a pooled bullet's object stays at 136 bytes.
+    [[no_unique_address]] Transform transform_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool isTemplate_ = false;
+    bool destroyQueued_ : 1 = false;
+    bool dying_ : 1 = false;       // inside its final destroy: activation is refused
+    bool persistent_ : 1 = false;  // kept across scene loads (roots only)
 
     friend class Transform;
     static GameObject& OwnerOf(const Transform& t) {
