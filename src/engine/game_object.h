@@ -110,7 +110,7 @@ public:
 private:
     friend class World;
     GameObject(World* world, TransformStore* store, SlotRef self, uint64_t serial)
-        : world_(world), self_(self), serial_(serial), transform_(store, self.index) {}
+        : world_(world), self_(self), transform_(store, self.index), serial_(serial) {}
 
     // Tags come from a short list of names used again and again: each object
     // points at the one shared copy rather than holding a string of its own
@@ -118,16 +118,11 @@ private:
     static const std::string& InternTag(std::string_view tag);
     static const std::string& Untagged();
 
+    // What the frame reads of an object comes first, within one cache line;
+    // the flags fill the transform's tail padding (the three rare ones share
+    // a byte), so that a pooled bullet's object takes 136 bytes.
     World* world_;
     SlotRef self_;
-    uint64_t serial_;
-    std::string name_;
-    const std::string* tag_ = &Untagged();
-    ObjectHandle parent_{};
-    std::vector<ObjectHandle> children_;
-    std::vector<Component*> components_;
-    // The flags fill the transform's tail padding (the three rare ones share
-    // a byte), so that a pooled bullet's object stays at 136 bytes.
     [[no_unique_address]] Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -135,6 +130,12 @@ private:
     bool destroyQueued_ : 1 = false;
     bool dying_ : 1 = false;       // inside its final destroy: activation is refused
     bool persistent_ : 1 = false;  // kept across scene loads (roots only)
+    const std::string* tag_ = &Untagged();
+    std::vector<Component*> components_;
+    ObjectHandle parent_{};
+    std::vector<ObjectHandle> children_;
+    uint64_t serial_;
+    std::string name_;
 
     friend class Transform;
     static GameObject& OwnerOf(const Transform& t) {
