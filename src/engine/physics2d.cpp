@@ -614,8 +614,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
         const uint8_t g = groups[i];
         const Range r = direct_[g];
         if (r.begin == r.end) {
-            while (++i < n && groups[i] == g) {
-            }
+            i = RunEnd(groups, i, n);
             continue;
         }
 #if defined(__SSE2__)
