@@ -81,7 +81,14 @@ void BulletBossSystem::Sweep() {
     uint32_t lastParent = engine::TransformData::kNoParent;
     bool lastParentPlain = false;
     engine::Vec3 lastParentPosition{};
-    for (const Entry& e : entries_) {
+    // The entries follow the order bullets were listed in, not their slots:
+    // each store read is a miss unless fetched well ahead.
+    constexpr size_t kAhead = 16;
+    const Entry* entries = entries_.data();
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(&store.at(entries[i + kAhead].slot));
+        const Entry& e = entries[i];
         const engine::TransformData& d = store.at(e.slot);
         engine::Vec3 p;
         if (d.parent == engine::TransformData::kNoParent) {
