@@ -163,8 +163,9 @@ TEST_F(BossTemplateTest, ShippedBossesFireTheirPatternsAndBetweenThemEveryShotCl
                 ASSERT_NE(entry->shot(), nullptr) << p->gameObject().name();
                 listed.insert(entry->shot()->type().name);
                 // A seeker that misses circles its target; only a lifetime takes it back.
-                if (auto* seeker = dynamic_cast<game::QevHomingShot*>(entry->shot()))
+                if (auto* seeker = dynamic_cast<game::QevHomingShot*>(entry->shot())) {
                     EXPECT_TRUE(seeker->UseAutoRelease) << p->gameObject().name();
+                }
             }
         EXPECT_EQ(listed, expected);
         fired.insert(listed.begin(), listed.end());
