@@ -1,7 +1,9 @@
 #include "bullets/qev_bullet.h"
 
 #include "bullets/qev_bullet_system.h"
+#include "engine/routine.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -42,7 +44,10 @@ void QevBullet::OnDisable() {
     if (batchIndex_ != kNotFlying)
         if (QevBulletSystem* system = system_.Get()) system->Remove(*this);
     batchIndex_ = kNotFlying;
-    StopAllRoutines();
+    // The world stopped this bullet's routines just before this hook; only
+    // one started since would still be running.
+    engine::RoutineScheduler& routines = gameObject().world().routines();
+    if (routines.Hosts(handle().ref())) StopAllRoutines();
     transform().SetLocalPosition({0, 0, 0});
     transform().SetLocalRotation(engine::Quat::Identity());
     shooting_ = false;

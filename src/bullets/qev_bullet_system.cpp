@@ -61,6 +61,22 @@ inline void PlainTurn(float angle, bool ground, Quat& q, Vec3& direction) {
     }
 }
 
+// The two Euler angles a flight keeps (x and y, or x and z on the ground
+// plane), for a rotation about the flight's own turning axis alone: both are
+// zeros, and the Euler read's own terms give their signs (its arcsine and
+// arctangents of a zero over one hand the zero back, and the wrap keeps it),
+// so that this gives the very bits the full read does without its three
+// inverse functions. False for any other rotation: the caller reads it in full.
+inline bool ZeroTilt(Quat q, bool ground, float& e0, float& e1) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    if (!std::isfinite(z) || !std::isfinite(w) || !std::isfinite(y)) return false;
+    if (x != 0 || (ground ? z != 0 : y != 0)) return false;
+    const float m12 = 2 * (y * z - w * x);
+    e0 = -m12;
+    e1 = ground ? 2 * (x * y + w * z) : 2 * (x * z + w * y);  // m10, m02
+    return true;
+}
+
 // b where c, else a, by masks rather than a branch: a plain `c ? b : x[i]`
 // stored back to x[i] becomes a conditional store, which keeps the loop
 // from vectorising.
@@ -317,13 +333,11 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     c.axis = uint8_t(launch.moveAxis);
     c.mode = launch.homing ? kHoming : (launch.wave ? kWave : kPlain);
     const bool pause = launch.pauseAndResume && launch.pauseTime >= 0 && launch.resumeTime > launch.pauseTime;
-    Vec3 euler = bullet.transform().eulerAngles();
-    if (launch.moveAxis == MoveAxis::X_AND_Z) {
+    const bool groundAxis = launch.moveAxis == MoveAxis::X_AND_Z;
+    if (!ZeroTilt(bullet.transform().rotation(), groundAxis, c.euler0, c.euler1)) {
+        Vec3 euler = bullet.transform().eulerAngles();
         c.euler0 = euler.x;
-        c.euler1 = euler.z;
-    } else {
-        c.euler0 = euler.x;
-        c.euler1 = euler.y;
+        c.euler1 = groundAxis ? euler.z : euler.y;
     }
     c.plainTurn = c.euler0 == 0 && c.euler1 == 0;
     // A flight without a pause window gets one that never holds.
@@ -350,9 +364,15 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
 
     // The first step: face the start angle, then one movement step, with the
     // delta of the frame the shot is fired in.
-    SetFacing(i, launch.angle, ParentIsIdentity(slot_[i]));
+    const float dt = QevTimer::Instance().DeltaTime();
+    // A plain flight that turns in that step faces again before anything
+    // reads its pose, so only its angle is set here.
+    if (c.mode == kPlain && accelerationTurn_[i] * dt != 0)
+        facing_[i] = launch.angle;
+    else
+        SetFacing(i, launch.angle, ParentIsIdentity(slot_[i]));
     age_[i] = 0;
-    Move(i, QevTimer::Instance().DeltaTime());
+    Move(i, dt);
 
     bullet.batchIndex_ = uint32_t(i);
     bullet.system_ = HandleAs<QevBulletSystem>();
@@ -514,7 +534,8 @@ void QevBulletSystem::Step() {
             }
             if (action[i] & kReleaseDue) {
                 const engine::Handle<QevBullet>& b = cold[i].bullet;
-                releases_.push_back({b, b.Get() ? b.Get()->flight() : 0});
+                const QevBullet* bullet = b.Get();
+                releases_.push_back({b, bullet ? bullet->flight() : 0});
                 --cells_[releaseCell[i]].refs;
                 releaseCell[i] = kNone;
             }

@@ -66,13 +66,20 @@ void QevObjectPool::OnEnable() { RebuildMarks(); }
 engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, engine::Vec3 position,
                                                  engine::Quat rotation, bool forceInstantiate) {
     if (!prefab) return nullptr;
-    uint64_t key = KeyOf(*prefab);
-    auto [it, added] = placeOf_.try_emplace(key, uint32_t(templateIds_.size()));
-    if (added) {
-        templateIds_.push_back(key);
-        lists_.emplace_back();
+    const uint64_t key = KeyOf(*prefab);
+    // A shot takes its bullets one after another from the same template, and
+    // a template keeps its place for good: the last one asked for skips the
+    // hash lookup.
+    if (key != lastKey_) {
+        auto [it, added] = placeOf_.try_emplace(key, uint32_t(templateIds_.size()));
+        if (added) {
+            templateIds_.push_back(key);
+            lists_.emplace_back();
+        }
+        lastKey_ = key;
+        lastPlace_ = it->second;
     }
-    const uint32_t place = it->second;
+    const uint32_t place = lastPlace_;
     List& list = lists_[place];
 
     if (!forceInstantiate) {

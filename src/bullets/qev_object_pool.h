@@ -81,6 +81,10 @@ private:
     // marks its entry without a hash lookup.
     std::vector<List> lists_;
     std::unordered_map<uint64_t, uint32_t> placeOf_;
+    // The template last asked for and its place (no template has key 0: a
+    // live slot's generation is never 0).
+    uint64_t lastKey_ = 0;
+    uint32_t lastPlace_ = 0;
 };
 
 }  // namespace game

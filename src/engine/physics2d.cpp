@@ -83,8 +83,15 @@ void Physics2D::Register(Collider2D& c) {
     }
     Proxy& x = proxies_[p];
     x.collider = &c;
-    DenseShape d;
-    DenseInfo info;
+    // Filled where they stay: built aside and copied in, the entries were
+    // read back whole right after being written in parts, which the
+    // processor cannot forward.
+    const uint32_t at = uint32_t(dense_.size());
+    dense_.emplace_back();
+    denseInfo_.emplace_back();
+    lastCentre_.emplace_back();
+    DenseShape& d = dense_[at];
+    DenseInfo& info = denseInfo_[at];
     d.slot = c.gameObject().transform().slot();
     info.proxy = p;
     info.id = c.id_;
@@ -96,10 +103,7 @@ void Physics2D::Register(Collider2D& c) {
     CopySettings(c, d, info);
     x.epoch = nextEpoch_++;
     x.joinedAt = detections_;
-    x.dense = uint32_t(dense_.size());
-    dense_.push_back(d);
-    denseInfo_.push_back(info);
-    lastCentre_.push_back({});
+    x.dense = at;
     c.proxy_ = p;
 }
 
