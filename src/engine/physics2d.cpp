@@ -260,7 +260,7 @@ void Physics2D::ReadColliders() {
     Vec2* lastCentre = lastCentre_.data();
     // Pooled bullets come and go, so registration order wanders over the
     // store: ask for the entries a little ahead.
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 32;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(&store.at(dense[i + kAhead].slot));
         DenseShape& x = dense[i];
@@ -364,8 +364,12 @@ void Physics2D::ReadColliders() {
             const uint32_t groupBytes = g * 0x01010101u;
             __m128 halves = _mm_set1_ps(runHalf);
             for (; j + 4 <= n; j += 4) {
-                if (j + kAhead + 4 <= n)
-                    for (size_t k = 0; k < 4; ++k) __builtin_prefetch(&entries[dense[j + kAhead + k].slot]);
+                // Two entries to a cache line: every other one covers
+                // siblings that sit next to each other in the store.
+                if (j + kAhead + 4 <= n) {
+                    __builtin_prefetch(&entries[dense[j + kAhead].slot]);
+                    __builtin_prefetch(&entries[dense[j + kAhead + 2].slot]);
+                }
                 const DenseShape* y = dense + j;
                 const float* e0 = &entries[y[0].slot].localPosition.x;
                 const float* e1 = &entries[y[1].slot].localPosition.x;
@@ -389,10 +393,10 @@ void Physics2D::ReadColliders() {
                 __m128 cx = _mm_add_ps(_mm_add_ps(offsetX, px), zero);
                 __m128 cy = _mm_add_ps(_mm_add_ps(offsetY, py), zero);
                 const __m128 ax = _mm_and_ps(sx, magnitude), ay = _mm_and_ps(sy, magnitude);
-                // max(b, a) is std::max(a, b), NaNs and all.
+                // max(b, a) is std::max(a, b), NaNs and all; and max(h, h) is h.
                 __m128 hx = _mm_mul_ps(ex, box ? ax : _mm_max_ps(ay, ax));
                 __m128 hy = box ? _mm_mul_ps(ey, ay) : hx;
-                halves = _mm_max_ps(_mm_max_ps(hy, hx), halves);
+                halves = _mm_max_ps(box ? _mm_max_ps(hy, hx) : hx, halves);
                 if (continuous) {
                     // The paths as the loop below keeps them, the far ones
                     // noted in order.
