@@ -329,7 +329,12 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     EnsureRunning();
     cachedParent_ = kNone;
     engine::World& world = gameObject().world();
-    Cold c{};
+    const size_t i = slot_.size();
+    ForEachColumn([](auto& column) { column.emplace_back(); });
+    // Filled where it stays: built aside and copied in, the record was read
+    // back whole right after being written in parts, which the processor
+    // cannot forward.
+    Cold& c = cold_[i];
     c.axis = uint8_t(launch.moveAxis);
     c.mode = launch.homing ? kHoming : (launch.wave ? kWave : kPlain);
     const bool pause = launch.pauseAndResume && launch.pauseTime >= 0 && launch.resumeTime > launch.pauseTime;
@@ -351,8 +356,6 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     c.bullet = bullet.HandleAs<QevBullet>();
     const bool fast = c.mode == kPlain && c.plainTurn && launch.moveAxis != MoveAxis::X_AND_Z && !pause;
 
-    const size_t i = slot_.size();
-    ForEachColumn([](auto& column) { column.emplace_back(); });
     slot_[i] = bullet.transform().slot();
     startFrame_[i] = Frame32(world);
     fastKind_[i] = fast;
@@ -360,7 +363,6 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     accelerationSpeed_[i] = launch.accelerationSpeed;
     accelerationTurn_[i] = launch.accelerationTurn;
     releaseCell_[i] = kNone;
-    cold_[i] = c;
 
     // The first step: face the start angle, then one movement step, with the
     // delta of the frame the shot is fired in.

@@ -92,6 +92,9 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
                 continue;
             }
             if (object->activeSelf()) continue;
+            // A shot takes several in a row: the next one's entry is on its way
+            // while this one is set up.
+            if (int64_t next = HighestMarked(list); next >= 0) __builtin_prefetch(&list.objects[size_t(next)]);
             object->transform().SetPosition(position);
             object->transform().SetRotation(rotation);
             object->SetActive(true);
