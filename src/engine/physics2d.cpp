@@ -507,13 +507,17 @@ struct Partners {
 
 template <class Visit>
 void Physics2D::ForEachWalkingPair(Visit visit) const {
-    for (size_t a = 0; a < size_t(kLayerCount); ++a) {
+    // By the bits of the layers with members: a game uses a handful of the
+    // 32, and every step walks these pairs twice.
+    uint32_t present = 0;
+    for (size_t l = 0; l < size_t(kLayerCount); ++l) present |= uint32_t(Count(l) != 0) << l;
+    for (uint32_t as = present; as != 0; as &= as - 1) {
+        const size_t a = size_t(__builtin_ctz(as));
         const uint32_t na = Count(a);
-        if (na == 0) continue;
-        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
-            if (b == a || !((matrix_[a] >> b) & 1u)) continue;
+        for (uint32_t bs = matrix_[a] & present & ~(1u << a); bs != 0; bs &= bs - 1) {
+            const size_t b = size_t(__builtin_ctz(bs));
             const uint32_t nb = Count(b);
-            if (nb == 0 || nb > na || (nb == na && b > a)) continue;
+            if (nb > na || (nb == na && b > a)) continue;
             visit(a, na, b, nb);
         }
     }
@@ -568,8 +572,8 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
     targetItem_.clear();
     cellBits_.clear();
     auto add = [&](uint32_t layers, bool loudOnly) {
-        for (size_t b = 0; b < size_t(kLayerCount); ++b) {
-            if (!((layers >> b) & 1u)) continue;
+        for (; layers != 0; layers &= layers - 1) {
+            const size_t b = size_t(__builtin_ctz(layers));
             const uint32_t count = loudOnly ? loudCount_[b] : memberCount_[b];
             for (uint32_t k = 0; k < count; ++k) {
                 const uint32_t item = members_[b][k];
