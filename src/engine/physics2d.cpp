@@ -48,7 +48,10 @@ size_t RunEnd(const uint8_t* groups, size_t i, size_t n) {
 }
 }  // namespace
 
-Physics2D::Physics2D() { matrix_.fill(kAllLayers); }
+Physics2D::Physics2D() {
+    matrix_.fill(kAllLayers);
+    guess_.fill(kNoGuess);
+}
 
 // --- layers --------------------------------------------------------------------
 
@@ -258,6 +261,9 @@ void Physics2D::ReadColliders() {
     Shape2D* shapes = shapes_.data();
     uint8_t* groups = group_.data();
     Vec2* lastCentre = lastCentre_.data();
+    GrowFor(probe_, (n + 3) / 4);
+    probe_.resize((n + 3) / 4);
+    uint8_t* probe = probe_.data();
     // Pooled bullets come and go, so registration order wanders over the
     // store: ask for the entries a little ahead.
     constexpr size_t kAhead = 32;
@@ -324,6 +330,7 @@ void Physics2D::ReadColliders() {
         }
         const uint8_t g = uint8_t(LayerIndex(d.layer) | ((x.flags & kQuiet) ? kQuietGroup : 0));
         groups[i] = g;
+        probe[i >> 2] = 0;
         if (g != runGroup) {
             tally_[runGroup] += runLength;
             groupHalf_[runGroup] = std::max(groupHalf_[runGroup], runHalf);
@@ -343,13 +350,50 @@ void Physics2D::ReadColliders() {
         const uint8_t flags = x.flags;  // with kHasLast as just set
         const int32_t layer = d.layer;
         const bool box = flags & kBox, continuous = flags & kContinuous;
+        // Sibling j one by one, or false when it is not one.
+        auto sibling = [&](size_t j) {
+            if (j + kAhead < n) __builtin_prefetch(&store.at(dense[j + kAhead].slot));
+            const DenseShape& y = dense[j];
+            const TransformData& e = store.at(y.slot);
+            if ((y.flags != flags) | (e.parent != parent) | (e.layer != layer)) return false;
+            const float ex = (baseX + e.localPosition.x) + 0.0f;
+            const float ey = (baseY + e.localPosition.y) + 0.0f;
+            const float sx = std::fabs(e.localScale.x), sy = std::fabs(e.localScale.y);
+            const float ehx = y.extent.x * (box ? sx : std::max(sx, sy));
+            const float ehy = box ? y.extent.y * sy : ehx;
+            Shape2D& out = shapes[j];
+            out.cx = ex;
+            out.cy = ey;
+            out.hx = ehx;
+            out.hy = ehy;
+            out.kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
+            if (continuous) {
+                Vec2& last = lastCentre[j];
+                const Vec2 moved{ex - last.x, ey - last.y};
+                const float reach = std::min(ehx, ehy);
+                if (moved.x * moved.x + moved.y * moved.y > reach * reach) KeepPath(j, moved);
+                last = {ex, ey};
+            }
+            groups[j] = g;
+            runHalf = std::max(runHalf, std::max(ehx, ehy));
+            probe[j >> 2] = 0;
+            return true;
+        };
         size_t j = i + 1;
+        bool more = true;
 #if defined(__SSE2__)
+        // One by one up to a whole block, so that each four-wide step below
+        // is one block.
+        for (; j < n && (j & 3) != 0; ++j)
+            if (!sibling(j)) {
+                more = false;
+                break;
+            }
         // Four siblings at a time while they last, each lane the very
-        // operations of the loop below: their entries and settings turned
-        // into columns, the shapes worked out side by side and turned back
-        // into rows.
-        {
+        // operations of sibling(): their entries and settings turned into
+        // columns, the shapes worked out side by side and turned back into
+        // rows.
+        if (more) {
             static_assert(offsetof(TransformData, parent) == 12 && offsetof(TransformData, localScale) == 16 &&
                           offsetof(TransformData, layer) == 28);
             static_assert(offsetof(DenseShape, extent) == 4 && offsetof(DenseShape, flags) == 12 &&
@@ -363,6 +407,17 @@ void Physics2D::ReadColliders() {
             const ShapeKind2D kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
             const uint32_t groupBytes = g * 0x01010101u;
             __m128 halves = _mm_set1_ps(runHalf);
+            // The target to test against, its bounds as the direct pass
+            // works them out; a NaN bound meets nothing, as there.
+            const uint32_t guess = guess_[g];
+            const bool probing = guess < i && !(dense[guess].flags & kContinuous);
+            const Shape2D& target = shapes[probing ? guess : 0];
+            const float never = std::numeric_limits<float>::quiet_NaN();
+            const __m128 targetMinX = _mm_set1_ps(probing ? target.minX() : never);
+            const __m128 targetMaxX = _mm_set1_ps(probing ? target.maxX() : never);
+            const __m128 targetMinY = _mm_set1_ps(probing ? target.minY() : never);
+            const __m128 targetMaxY = _mm_set1_ps(probing ? target.maxY() : never);
+            const uint8_t probed = probing ? kProbed : 0;
             for (; j + 4 <= n; j += 4) {
                 // Two entries to a cache line: every other one covers
                 // siblings that sit next to each other in the store.
@@ -397,9 +452,14 @@ void Physics2D::ReadColliders() {
                 __m128 hx = _mm_mul_ps(ex, box ? ax : _mm_max_ps(ay, ax));
                 __m128 hy = box ? _mm_mul_ps(ey, ay) : hx;
                 halves = _mm_max_ps(box ? _mm_max_ps(hy, hx) : hx, halves);
+                // The direct pass's four-wide test, the very comparisons.
+                const __m128 hits = _mm_and_ps(
+                    _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cx, hx), targetMaxX), _mm_cmple_ps(targetMinX, _mm_add_ps(cx, hx))),
+                    _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), targetMaxY), _mm_cmple_ps(targetMinY, _mm_add_ps(cy, hy))));
+                uint8_t block = uint8_t(probed | _mm_movemask_ps(hits));
                 if (continuous) {
-                    // The paths as the loop below keeps them, the far ones
-                    // noted in order.
+                    // The paths as sibling() keeps them, the far ones noted
+                    // in order; the direct pass tests those by their paths.
                     float* at = &lastCentre[j].x;
                     const __m128 last01 = _mm_loadu_ps(at), last23 = _mm_loadu_ps(at + 4);
                     const __m128 mx = _mm_sub_ps(cx, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(2, 0, 2, 0)));
@@ -415,8 +475,10 @@ void Physics2D::ReadColliders() {
                         _mm_store_ps(movedY, my);
                         for (uint32_t k = 0; k < 4; ++k)
                             if ((far >> k) & 1u) KeepPath(j + k, {movedX[k], movedY[k]});
+                        block = 0;
                     }
                 }
+                probe[j >> 2] = block;
                 _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
                 Shape2D* out = shapes + j;
                 _mm_storeu_ps(&out[0].cx, cx);
@@ -433,32 +495,8 @@ void Physics2D::ReadColliders() {
             runHalf = std::max(runHalf, _mm_cvtss_f32(_mm_max_ss(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)), pair)));
         }
 #endif
-        for (; j < n; ++j) {
-            if (j + kAhead < n) __builtin_prefetch(&store.at(dense[j + kAhead].slot));
-            const DenseShape& y = dense[j];
-            const TransformData& e = store.at(y.slot);
-            if ((y.flags != flags) | (e.parent != parent) | (e.layer != layer)) break;
-            const float ex = (baseX + e.localPosition.x) + 0.0f;
-            const float ey = (baseY + e.localPosition.y) + 0.0f;
-            const float sx = std::fabs(e.localScale.x), sy = std::fabs(e.localScale.y);
-            const float ehx = y.extent.x * (box ? sx : std::max(sx, sy));
-            const float ehy = box ? y.extent.y * sy : ehx;
-            Shape2D& out = shapes[j];
-            out.cx = ex;
-            out.cy = ey;
-            out.hx = ehx;
-            out.hy = ehy;
-            out.kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
-            if (continuous) {
-                Vec2& last = lastCentre[j];
-                const Vec2 moved{ex - last.x, ey - last.y};
-                const float reach = std::min(ehx, ehy);
-                if (moved.x * moved.x + moved.y * moved.y > reach * reach) KeepPath(j, moved);
-                last = {ex, ey};
-            }
-            groups[j] = g;
-            runHalf = std::max(runHalf, std::max(ehx, ehy));
-        }
+        if (more)
+            while (j < n && sibling(j)) ++j;
         runLength += uint32_t(j - i - 1);
         i = j - 1;
     }
@@ -549,6 +587,9 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
         }
     }
     direct_.fill({});
+    // This step's one-target groups are the read pass's guesses for the next.
+    std::array<uint32_t, kGroupCount> guess = guess_;
+    guess_.fill(kNoGuess);
     if (!any) return;
 
     // The few layers' items, loud ones first.
@@ -631,16 +672,16 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
         }
 #if defined(__SSE2__)
         if (r.end - r.begin == 1) {
-            // One target, the ship: the four sides of the bounds test in one
-            // compare, the item's far sides negated so that all four read "<=".
+            // One target, the ship.
             const uint32_t item = targetItem_[r.begin];
+            guess_[g] = item;
             const size_t end = RunEnd(groups, i, n);
             // Four items to a test: their shapes turned into columns, then
             // BoundsOverlap's four comparisons lane by lane.
             const __m128 targetMinX = _mm_set1_ps(minX[r.begin]), targetMaxX = _mm_set1_ps(maxX[r.begin]);
             const __m128 targetMinY = _mm_set1_ps(minY[r.begin]), targetMaxY = _mm_set1_ps(maxY[r.begin]);
-            for (; i + 4 <= end; i += 4) {
-                const float* q = &broad[i].cx;
+            auto testFour = [&](size_t at) {
+                const float* q = &broad[at].cx;
                 __m128 cx = _mm_loadu_ps(q), cy = _mm_loadu_ps(q + 5), hx = _mm_loadu_ps(q + 10),
                        hy = _mm_loadu_ps(q + 15);
                 _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
@@ -649,21 +690,49 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                     _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), targetMaxY), _mm_cmple_ps(targetMinY, _mm_add_ps(cy, hy))));
                 uint32_t bits = uint32_t(_mm_movemask_ps(hits));
                 while (bits != 0) {
-                    meet(uint32_t(i) + uint32_t(__builtin_ctz(bits)), item);
+                    meet(uint32_t(at) + uint32_t(__builtin_ctz(bits)), item);
                     bits &= bits - 1;
                 }
-            }
+            };
+            // The four sides of the bounds in one compare, the item's far
+            // sides negated so that all four read "<=".
             const __m128 target = _mm_setr_ps(maxX[r.begin], maxY[r.begin], -minX[r.begin], -minY[r.begin]);
             const __m128 sign = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
-            for (; i < end; ++i) {
-                const Shape2D& q = broad[i];
+            auto testOne = [&](size_t at) {
+                const Shape2D& q = broad[at];
                 const __m128 centre = _mm_setr_ps(q.cx, q.cy, q.cx, q.cy);
                 const __m128 half = _mm_setr_ps(q.hx, q.hy, q.hx, q.hy);
                 const __m128 lo = _mm_sub_ps(centre, half), hi = _mm_add_ps(centre, half);
                 // (minX, minY, -maxX, -maxY)
                 const __m128 sides = _mm_xor_ps(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(1, 0, 1, 0)), sign);
-                if (_mm_movemask_ps(_mm_cmple_ps(sides, target)) == 0xF) meet(uint32_t(i), item);
+                if (_mm_movemask_ps(_mm_cmple_ps(sides, target)) == 0xF) meet(uint32_t(at), item);
+            };
+            for (; i < end && (i & 3) != 0; ++i) testOne(i);
+            if (guess[g] == item) {
+                // The read pass tested against this very item: its bits
+                // stand for a probed block, and sixteen blocks that meet
+                // nothing pass in one compare.
+                const uint8_t* probe = probe_.data();
+                auto takeBlock = [&](size_t at) {
+                    const uint8_t b = probe[at >> 2];
+                    if (!(b & kProbed)) {
+                        testFour(at);
+                        return;
+                    }
+                    for (uint32_t bits = b & 0xFu; bits != 0; bits &= bits - 1)
+                        meet(uint32_t(at) + uint32_t(__builtin_ctz(bits)), item);
+                };
+                const __m128i none = _mm_set1_epi8(char(kProbed));
+                for (; i + 64 <= end; i += 64) {
+                    const __m128i blocks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(probe + (i >> 2)));
+                    uint32_t busy = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(blocks, none))) ^ 0xFFFFu;
+                    for (; busy != 0; busy &= busy - 1) takeBlock(i + 4 * size_t(__builtin_ctz(busy)));
+                }
+                for (; i + 4 <= end; i += 4) takeBlock(i);
+            } else {
+                for (; i + 4 <= end; i += 4) testFour(i);
             }
+            for (; i < end; ++i) testOne(i);
             continue;
         }
 #endif

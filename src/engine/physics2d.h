@@ -7,10 +7,12 @@
 // when they change), and for a continuous collider that moved far the box
 // around its path, (3) per pair of meeting layers, test each collider of the
 // larger side against every collider of the other that it can meet when those
-// are few, and otherwise build a hash grid on the smaller side and query it
-// with the larger side, (4) push dynamic bodies out of solid non-dynamic
-// colliders, (5) compare the sorted pair keys with the previous step's, (6)
-// dispatch the new pairs in collider id order. All storage is reused from
+// are few (a run of bullets whose one target is the item it was the step
+// before, read ahead of the run, was tested against it in (2) already), and
+// otherwise build a hash grid on the smaller side and query it with the
+// larger side, (4) push dynamic bodies out of solid non-dynamic colliders, (5)
+// compare the sorted pair keys with the previous step's, (6) dispatch the new
+// pairs in collider id order. All storage is reused from
 // step to step.
 //
 // A pair of two quiet colliders (triggers whose objects have no component
@@ -203,6 +205,17 @@ private:
     std::vector<Vec2> moved_;
     std::vector<Shape2D> bounds_;
     std::vector<uint32_t> sweptItems_;  // those with a move in moved_
+    // A run of bullets meets one target, the ship, step after step. The read
+    // pass tests each of its four-wide steps against the item that was its
+    // group's one target the step before, when that item was read ahead of
+    // the run and sweeps no path, so each bullet is touched once: per block
+    // of four items (item i in block i / 4) kProbed and a bit for each item
+    // that meets it, or 0 for a block not tested. The direct pass takes the
+    // bits when the group's one target is still that item.
+    static constexpr uint32_t kNoGuess = 0xFFFFFFFFu;
+    static constexpr uint8_t kProbed = 0x80;
+    std::array<uint32_t, kGroupCount> guess_;
+    std::vector<uint8_t> probe_;
     bool swept_ = false;
     // The read pass counts each group and notes its first few items: all of
     // a small group's items.

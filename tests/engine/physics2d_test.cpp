@@ -914,13 +914,16 @@ TEST_F(PhysicsTest, ManyAgainstFewMatchesAPlainScanStepByStep) {
 // with other settings, against a few targets, over three steps with jumps
 // between (the targets' own at the last): what the targets enter is what a
 // plain test of each pair's own shapes and paths finds, whatever the run
-// lengths leave over and wherever the targets went.
+// lengths leave over and wherever the targets went. Targets made ahead of the
+// bullets are read ahead of them too, so a run can be tested against its one
+// target as it is read.
 TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
     struct Case {
         const char* name;
         int parent;  // 0: the root, 1: a plain pool, 2: a scaled parent
         bool boxes, continuous;
         int bullets, targets;
+        bool targetsFirst = false;
     };
     const Case cases[] = {
         {"circles at the root, one ship", 0, false, false, 203, 1},
@@ -930,6 +933,9 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
         {"circles under a scaled parent, two targets", 2, false, false, 250, 2},
         {"continuous circles under a pool, one ship", 1, false, true, 190, 1},
         {"continuous boxes at the root, three targets", 0, true, true, 171, 3},
+        {"circles under a pool, one ship made first", 1, false, false, 233, 1, true},
+        {"boxes under a scaled parent, one ship made first", 2, true, false, 205, 1, true},
+        {"continuous circles at the root, one ship made first", 0, false, true, 219, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -949,6 +955,16 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
             if (c.parent == 2) pool->transform().SetLocalScale({1.5f, 0.75f, 1});
         }
         std::vector<Collider2D*> bullets, targets;
+        auto makeTargets = [&] {
+            for (int i = 0; i < c.targets; ++i) {
+                GameObject* o = Circle(w, "t" + std::to_string(i),
+                                       {Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f)},
+                                       Random::Range(0.4f, 1.2f), true, 4);
+                o->AddComponent<PairLog>();
+                targets.push_back(o->GetComponent<Collider2D>());
+            }
+        };
+        if (c.targetsFirst) makeTargets();
         for (int i = 0; i < c.bullets; ++i) {
             GameObject* o = w.CreateObject("b" + std::to_string(i));
             if (pool) o->SetParent(pool, false);
@@ -969,12 +985,7 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
             col->SetContinuous(c.continuous);
             bullets.push_back(col);
         }
-        for (int i = 0; i < c.targets; ++i) {
-            GameObject* o = Circle(w, "t" + std::to_string(i), {Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f)},
-                                   Random::Range(0.4f, 1.2f), true, 4);
-            o->AddComponent<PairLog>();
-            targets.push_back(o->GetComponent<Collider2D>());
-        }
+        if (!c.targetsFirst) makeTargets();
 
         // The first step finds what overlaps where it stands; each after
         // it, once most bullets jumped, enters what met along the way or
@@ -1025,6 +1036,86 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
             std::sort(calls.begin(), calls.end());
             EXPECT_EQ(calls, want);
         }
+    }
+}
+
+// A run of bullets read after its one target of the step before is tested
+// against that target as it is read. Step after step the ship moves and what
+// the run meets changes under it: the ship leaves and comes back the same
+// step (it is read last now, a bullet in its old place), a second target
+// comes and goes, the ship changes layer, bullets leave from inside the run
+// and come back. Every step the ship enters exactly the bullets a plain test
+// finds newly touching it.
+TEST_F(PhysicsTest, BulletsTestedAgainstTheShipOfTheStepBeforeFollowItsChanges) {
+    World w;
+    std::vector<std::pair<uint32_t, uint32_t>> calls;
+    PairLog::calls = &calls;
+    Physics2D& p = w.physics();
+    p.SetLayerCollision(3, 3, false);
+    p.SetLayerCollision(4, 4, false);
+    Random::Seed(11);
+    GameObject* ship = Circle(w, "ship", {0, 0}, 0.9f, true, 4);
+    ship->AddComponent<PairLog>();
+    GameObject* wing = Circle(w, "wing", {1, 1}, 0.7f, true, 4);
+    wing->AddComponent<PairLog>();
+    wing->SetActive(false);
+    GameObject* pool = w.CreateObject("pool");
+    pool->transform().SetPosition({0.25f, -0.5f, 0});
+    std::vector<GameObject*> bullets;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* o = w.CreateObject("b" + std::to_string(i));
+        o->SetParent(pool, false);
+        o->SetLayer(3);
+        o->transform().SetLocalPosition({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0});
+        auto* c = o->AddComponent<CircleCollider2D>();
+        c->SetRadius(0.1f);
+        c->SetIsTrigger(true);
+        bullets.push_back(o);
+    }
+    std::set<std::pair<uint32_t, uint32_t>> carried;
+    for (int step = 0; step < 16; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        switch (step) {
+            case 3:
+                ship->SetActive(false);
+                ship->SetActive(true);
+                carried.clear();  // back as a new collider: its pairs enter again
+                break;
+            case 5: wing->SetActive(true); break;
+            case 7: wing->SetActive(false); break;
+            case 9: ship->SetLayer(5); break;
+            case 11: ship->SetLayer(4); break;
+            case 13:
+            case 14:
+                for (size_t k = 40; k < 160; k += 3) bullets[k]->SetActive(step == 14);
+                break;
+            default: break;
+        }
+        for (GameObject* b : bullets) {
+            const Vec3 at = b->transform().localPosition();
+            b->transform().SetLocalPosition({at.x + Random::Range(-0.3f, 0.3f), at.y + Random::Range(-0.3f, 0.3f), 0});
+        }
+        ship->transform().SetPosition({Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f), 0});
+        calls.clear();
+        w.Frame(kDt);
+        std::vector<std::pair<uint32_t, uint32_t>> want;
+        std::set<std::pair<uint32_t, uint32_t>> still;
+        for (GameObject* t : {ship, wing}) {
+            if (!t->activeInHierarchy()) continue;
+            const Collider2D* tc = t->GetComponent<Collider2D>();
+            for (GameObject* b : bullets) {
+                const Collider2D* bc = b->GetComponent<Collider2D>();
+                if (!b->activeInHierarchy() || !ShapesOverlap(tc->WorldShape(), bc->WorldShape())) continue;
+                const std::pair<uint32_t, uint32_t> key{tc->id(), bc->id()};
+                still.insert(key);
+                if (!carried.count(key)) want.push_back(key);
+            }
+        }
+        carried.swap(still);
+        ASSERT_GT(want.size(), size_t(0)) << "the bullets should be dense enough to mean something";
+        std::sort(want.begin(), want.end());
+        std::sort(calls.begin(), calls.end());
+        EXPECT_EQ(calls, want);
     }
 }
 
