@@ -245,6 +245,7 @@ void Physics2D::ReadColliders() {
     swept_ = false;
     sweptItems_.clear();
     tally_.fill(0);
+    blank_.fill(0);
     const TransformStore& store = *store_;
     // Most colliders (bullets) sit at the root or under one plain root, their
     // pool, shared with their neighbours: the parent is looked at once per
@@ -418,6 +419,7 @@ void Physics2D::ReadColliders() {
             const __m128 targetMinY = _mm_set1_ps(probing ? target.minY() : never);
             const __m128 targetMaxY = _mm_set1_ps(probing ? target.maxY() : never);
             const uint8_t probed = probing ? kProbed : 0;
+            bool blank = false;
             for (; j + 4 <= n; j += 4) {
                 // Two entries to a cache line: every other one covers
                 // siblings that sit next to each other in the store.
@@ -479,6 +481,13 @@ void Physics2D::ReadColliders() {
                     }
                 }
                 probe[j >> 2] = block;
+                std::memcpy(groups + j, &groupBytes, 4);
+                // Nothing met the target: unless the plan changed, nobody
+                // reads these shapes this step (see FillBlanks).
+                if (block == kProbed) {
+                    blank = true;
+                    continue;
+                }
                 _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
                 Shape2D* out = shapes + j;
                 _mm_storeu_ps(&out[0].cx, cx);
@@ -489,8 +498,8 @@ void Physics2D::ReadColliders() {
                 out[2].kind = kind;
                 _mm_storeu_ps(&out[3].cx, hy);
                 out[3].kind = kind;
-                std::memcpy(groups + j, &groupBytes, 4);
             }
+            blank_[g] |= uint8_t(blank);
             const __m128 pair = _mm_max_ps(_mm_movehl_ps(halves, halves), halves);
             runHalf = std::max(runHalf, _mm_cvtss_f32(_mm_max_ss(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)), pair)));
         }
@@ -519,6 +528,36 @@ void Physics2D::ReadColliders() {
         const size_t q = l | kQuietGroup;
         loudCount_[l] = tally_[l];
         layerStart_[l + 1] = layerStart_[l] + tally_[l] + tally_[q];
+    }
+}
+
+void Physics2D::FillBlanks(uint8_t g) {
+    if (!blank_[g]) return;
+    blank_[g] = 0;
+    const TransformStore& store = *store_;
+    const uint8_t* probe = probe_.data();
+    for (size_t k = 0, blocks = probe_.size(); k < blocks; ++k) {
+        if (probe[k] != kProbed || group_[4 * k] != g) continue;
+        // A four-wide step's siblings: a plain parent or none, no offset.
+        for (size_t i = 4 * k; i < 4 * k + 4; ++i) {
+            const DenseShape& y = dense_[i];
+            const TransformData& e = store.at(y.slot);
+            float baseX = 0, baseY = 0;
+            if (e.parent != TransformData::kNoParent) {
+                const Vec3& at = store.at(e.parent).localPosition;
+                baseX = at.x;
+                baseY = at.y;
+            }
+            const bool box = y.flags & kBox;
+            const float sx = std::fabs(e.localScale.x), sy = std::fabs(e.localScale.y);
+            Shape2D& out = shapes_[i];
+            out.cx = (baseX + e.localPosition.x) + 0.0f;
+            out.cy = (baseY + e.localPosition.y) + 0.0f;
+            out.hx = y.extent.x * (box ? sx : std::max(sx, sy));
+            out.hy = box ? y.extent.y * sy : out.hx;
+            out.kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
+            if (swept_) bounds_[i] = out;
+        }
     }
 }
 
@@ -670,6 +709,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             i = RunEnd(groups, i, n);
             continue;
         }
+        if (r.end - r.begin != 1 || targetItem_[r.begin] != guess[g]) FillBlanks(g);
 #if defined(__SSE2__)
         if (r.end - r.begin == 1) {
             // One target, the ship.
@@ -987,6 +1027,7 @@ void Physics2D::FindGridPairs(const Shape2D* broad) {
         any = any || loudGrid[a].count > 0 || quietGrid[a].count > 0 || selfGrid[a];
     }
     if (!any) return;
+    for (size_t g = 0; g < kGroupCount; ++g) FillBlanks(uint8_t(g));
 
     // Item indices by layer, loud ones first.
     const size_t n = group_.size();

@@ -216,6 +216,12 @@ private:
     static constexpr uint8_t kProbed = 0x80;
     std::array<uint32_t, kGroupCount> guess_;
     std::vector<uint8_t> probe_;
+    // A probed block that met nothing leaves its shapes unwritten: only the
+    // one-target test would read them, and it has its answer. The groups
+    // with such blocks, and the shapes worked out after all for a group
+    // whose plan turned out otherwise, before anything reads them.
+    std::array<uint8_t, kGroupCount> blank_{};
+    void FillBlanks(uint8_t g);
     bool swept_ = false;
     // The read pass counts each group and notes its first few items: all of
     // a small group's items.

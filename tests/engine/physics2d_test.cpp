@@ -1044,8 +1044,9 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
 // the run meets changes under it: the ship leaves and comes back the same
 // step (it is read last now, a bullet in its old place), a second target
 // comes and goes, the ship changes layer, bullets leave from inside the run
-// and come back. Every step the ship enters exactly the bullets a plain test
-// finds newly touching it.
+// and come back, a swarm of targets comes for a step, and a far-flying dart
+// that meets nothing sweeps a path every step. Every step the targets enter
+// exactly the bullets a plain test finds newly touching them.
 TEST_F(PhysicsTest, BulletsTestedAgainstTheShipOfTheStepBeforeFollowItsChanges) {
     World w;
     std::vector<std::pair<uint32_t, uint32_t>> calls;
@@ -1072,25 +1073,42 @@ TEST_F(PhysicsTest, BulletsTestedAgainstTheShipOfTheStepBeforeFollowItsChanges) 
         c->SetIsTrigger(true);
         bullets.push_back(o);
     }
+    std::vector<GameObject*> targets{ship, wing};
+    for (int i = 0; i < 40; ++i) {
+        GameObject* o = Circle(w, "s" + std::to_string(i), {Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f)},
+                               0.3f, true, 4);
+        o->AddComponent<PairLog>();
+        o->SetActive(false);
+        targets.push_back(o);
+    }
+    GameObject* dart = Circle(w, "dart", {-3, 0}, 0.05f, true, 6);
+    dart->GetComponent<Collider2D>()->SetContinuous(true);
+    for (int layer = 0; layer < Physics2D::kLayerCount; ++layer) p.SetLayerCollision(6, layer, false);
     std::set<std::pair<uint32_t, uint32_t>> carried;
-    for (int step = 0; step < 16; ++step) {
+    for (int step = 0; step < 18; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         switch (step) {
-            case 3:
+            case 3: wing->SetActive(true); break;
+            case 4: wing->SetActive(false); break;
+            case 6: ship->SetLayer(5); break;
+            case 8: ship->SetLayer(4); break;
+            case 9:
+            case 10:
+                for (size_t k = 40; k < 160; k += 3) bullets[k]->SetActive(step == 10);
+                break;
+            case 11:
+            case 12:
+                for (size_t k = 2; k < targets.size(); ++k) targets[k]->SetActive(step == 11);
+                break;
+            case 14:
                 ship->SetActive(false);
                 ship->SetActive(true);
-                carried.clear();  // back as a new collider: its pairs enter again
-                break;
-            case 5: wing->SetActive(true); break;
-            case 7: wing->SetActive(false); break;
-            case 9: ship->SetLayer(5); break;
-            case 11: ship->SetLayer(4); break;
-            case 13:
-            case 14:
-                for (size_t k = 40; k < 160; k += 3) bullets[k]->SetActive(step == 14);
+                for (auto it = carried.begin(); it != carried.end();)  // back as a new collider: its pairs enter again
+                    it = it->first == ship->GetComponent<Collider2D>()->id() ? carried.erase(it) : std::next(it);
                 break;
             default: break;
         }
+        dart->transform().SetPosition({step % 2 ? 3.0f : -3.0f, 0, 0});
         for (GameObject* b : bullets) {
             const Vec3 at = b->transform().localPosition();
             b->transform().SetLocalPosition({at.x + Random::Range(-0.3f, 0.3f), at.y + Random::Range(-0.3f, 0.3f), 0});
@@ -1100,7 +1118,7 @@ TEST_F(PhysicsTest, BulletsTestedAgainstTheShipOfTheStepBeforeFollowItsChanges) 
         w.Frame(kDt);
         std::vector<std::pair<uint32_t, uint32_t>> want;
         std::set<std::pair<uint32_t, uint32_t>> still;
-        for (GameObject* t : {ship, wing}) {
+        for (GameObject* t : targets) {
             if (!t->activeInHierarchy()) continue;
             const Collider2D* tc = t->GetComponent<Collider2D>();
             for (GameObject* b : bullets) {
