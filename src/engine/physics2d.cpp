@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -420,85 +421,108 @@ void Physics2D::ReadColliders() {
             const __m128 targetMaxY = _mm_set1_ps(probing ? target.maxY() : never);
             const uint8_t probed = probing ? kProbed : 0;
             bool blank = false;
-            for (; j + 4 <= n; j += 4) {
-                // Two entries to a cache line: every other one covers
-                // siblings that sit next to each other in the store.
-                if (j + kAhead + 4 <= n) {
-                    __builtin_prefetch(&entries[dense[j + kAhead].slot]);
-                    __builtin_prefetch(&entries[dense[j + kAhead + 2].slot]);
-                }
-                const DenseShape* y = dense + j;
-                const float* e0 = &entries[y[0].slot].localPosition.x;
-                const float* e1 = &entries[y[1].slot].localPosition.x;
-                const float* e2 = &entries[y[2].slot].localPosition.x;
-                const float* e3 = &entries[y[3].slot].localPosition.x;
-                // (x, y, z, parent) and (scale x, y, z, layer) of each, as columns.
-                __m128 px = _mm_loadu_ps(e0), py = _mm_loadu_ps(e1), pz = _mm_loadu_ps(e2), pp = _mm_loadu_ps(e3);
-                __m128 sx = _mm_loadu_ps(e0 + 4), sy = _mm_loadu_ps(e1 + 4), sz = _mm_loadu_ps(e2 + 4),
-                       sl = _mm_loadu_ps(e3 + 4);
-                _MM_TRANSPOSE4_PS(px, py, pz, pp);
-                _MM_TRANSPOSE4_PS(sx, sy, sz, sl);
-                // (slot, extent x, extent y, flags) of each.
-                const float* f = reinterpret_cast<const float*>(y);
-                __m128 ds = _mm_loadu_ps(f), ex = _mm_loadu_ps(f + 4), ey = _mm_loadu_ps(f + 8), df = _mm_loadu_ps(f + 12);
-                _MM_TRANSPOSE4_PS(ds, ex, ey, df);
-                const __m128i same = _mm_and_si128(
-                    _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(pp), wantParent),
-                                  _mm_cmpeq_epi32(_mm_castps_si128(sl), wantLayer)),
-                    _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(df), flagByte), wantFlags));
-                if (_mm_movemask_epi8(same) != 0xFFFF) break;  // the rest one by one
-                __m128 cx = _mm_add_ps(_mm_add_ps(offsetX, px), zero);
-                __m128 cy = _mm_add_ps(_mm_add_ps(offsetY, py), zero);
-                const __m128 ax = _mm_and_ps(sx, magnitude), ay = _mm_and_ps(sy, magnitude);
-                // max(b, a) is std::max(a, b), NaNs and all; and max(h, h) is h.
-                __m128 hx = _mm_mul_ps(ex, box ? ax : _mm_max_ps(ay, ax));
-                __m128 hy = box ? _mm_mul_ps(ey, ay) : hx;
-                halves = _mm_max_ps(box ? _mm_max_ps(hy, hx) : hx, halves);
-                // The direct pass's four-wide test, the very comparisons.
-                const __m128 hits = _mm_and_ps(
-                    _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cx, hx), targetMaxX), _mm_cmple_ps(targetMinX, _mm_add_ps(cx, hx))),
-                    _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), targetMaxY), _mm_cmple_ps(targetMinY, _mm_add_ps(cy, hy))));
-                uint8_t block = uint8_t(probed | _mm_movemask_ps(hits));
-                if (continuous) {
-                    // The paths as sibling() keeps them, the far ones noted
-                    // in order; the direct pass tests those by their paths.
-                    float* at = &lastCentre[j].x;
-                    const __m128 last01 = _mm_loadu_ps(at), last23 = _mm_loadu_ps(at + 4);
-                    const __m128 mx = _mm_sub_ps(cx, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(2, 0, 2, 0)));
-                    const __m128 my = _mm_sub_ps(cy, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(3, 1, 3, 1)));
-                    const __m128 reach = _mm_min_ps(hy, hx);  // std::min(hx, hy)
-                    const uint32_t far = uint32_t(_mm_movemask_ps(
-                        _mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(mx, mx), _mm_mul_ps(my, my)), _mm_mul_ps(reach, reach))));
-                    _mm_storeu_ps(at, _mm_unpacklo_ps(cx, cy));
-                    _mm_storeu_ps(at + 4, _mm_unpackhi_ps(cx, cy));
-                    if (far != 0) {
-                        alignas(16) float movedX[4], movedY[4];
-                        _mm_store_ps(movedX, mx);
-                        _mm_store_ps(movedY, my);
-                        for (uint32_t k = 0; k < 4; ++k)
-                            if ((far >> k) & 1u) KeepPath(j + k, {movedX[k], movedY[k]});
-                        block = 0;
+            // One loop for each kind of shape and for paths kept or not: a
+            // setting tested inside would hold a register the lanes need.
+            auto fourWide = [&](auto boxes, auto paths) {
+                constexpr bool kBoxes = decltype(boxes)::value, kPaths = decltype(paths)::value;
+                for (; j + 4 <= n; j += 4) {
+                    // Two entries to a cache line: every other one covers
+                    // siblings that sit next to each other in the store.
+                    if (j + kAhead + 4 <= n) {
+                        __builtin_prefetch(&entries[dense[j + kAhead].slot]);
+                        __builtin_prefetch(&entries[dense[j + kAhead + 2].slot]);
                     }
+                    const DenseShape* y = dense + j;
+                    const float* e0 = &entries[y[0].slot].localPosition.x;
+                    const float* e1 = &entries[y[1].slot].localPosition.x;
+                    const float* e2 = &entries[y[2].slot].localPosition.x;
+                    const float* e3 = &entries[y[3].slot].localPosition.x;
+                    // Of each (x, y, z, parent) and (scale x, y, z, layer),
+                    // and (slot, extent x, extent y, flags), only the columns
+                    // the lanes use: a third fewer shuffles than whole
+                    // transposes.
+                    const __m128 r0 = _mm_loadu_ps(e0), r1 = _mm_loadu_ps(e1), r2 = _mm_loadu_ps(e2), r3 = _mm_loadu_ps(e3);
+                    const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
+                    const __m128 px = _mm_movelh_ps(xy01, xy23), py = _mm_movehl_ps(xy23, xy01);
+                    const __m128 pp = _mm_movehl_ps(_mm_unpackhi_ps(r2, r3), _mm_unpackhi_ps(r0, r1));
+                    const __m128 q0 = _mm_loadu_ps(e0 + 4), q1 = _mm_loadu_ps(e1 + 4), q2 = _mm_loadu_ps(e2 + 4),
+                                 q3 = _mm_loadu_ps(e3 + 4);
+                    const __m128 sxy01 = _mm_unpacklo_ps(q0, q1), sxy23 = _mm_unpacklo_ps(q2, q3);
+                    const __m128 sx = _mm_movelh_ps(sxy01, sxy23), sy = _mm_movehl_ps(sxy23, sxy01);
+                    const __m128 sl = _mm_movehl_ps(_mm_unpackhi_ps(q2, q3), _mm_unpackhi_ps(q0, q1));
+                    const float* f = reinterpret_cast<const float*>(y);
+                    const __m128 d0 = _mm_loadu_ps(f), d1 = _mm_loadu_ps(f + 4), d2 = _mm_loadu_ps(f + 8),
+                                 d3 = _mm_loadu_ps(f + 12);
+                    const __m128 ef01 = _mm_shuffle_ps(d0, d1, _MM_SHUFFLE(3, 1, 3, 1));  // (x0, flags0, x1, flags1)
+                    const __m128 ef23 = _mm_shuffle_ps(d2, d3, _MM_SHUFFLE(3, 1, 3, 1));
+                    const __m128 ex = _mm_shuffle_ps(ef01, ef23, _MM_SHUFFLE(2, 0, 2, 0));
+                    const __m128 df = _mm_shuffle_ps(ef01, ef23, _MM_SHUFFLE(3, 1, 3, 1));
+                    __m128 ey = ex;
+                    if constexpr (kBoxes)
+                        ey = _mm_shuffle_ps(_mm_shuffle_ps(d0, d1, _MM_SHUFFLE(2, 2, 2, 2)),
+                                            _mm_shuffle_ps(d2, d3, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0));
+                    const __m128i same = _mm_and_si128(
+                        _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(pp), wantParent),
+                                      _mm_cmpeq_epi32(_mm_castps_si128(sl), wantLayer)),
+                        _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(df), flagByte), wantFlags));
+                    if (_mm_movemask_epi8(same) != 0xFFFF) break;  // the rest one by one
+                    __m128 cx = _mm_add_ps(_mm_add_ps(offsetX, px), zero);
+                    __m128 cy = _mm_add_ps(_mm_add_ps(offsetY, py), zero);
+                    const __m128 ax = _mm_and_ps(sx, magnitude), ay = _mm_and_ps(sy, magnitude);
+                    // max(b, a) is std::max(a, b), NaNs and all; and max(h, h) is h.
+                    __m128 hx = _mm_mul_ps(ex, kBoxes ? ax : _mm_max_ps(ay, ax));
+                    __m128 hy = kBoxes ? _mm_mul_ps(ey, ay) : hx;
+                    halves = _mm_max_ps(kBoxes ? _mm_max_ps(hy, hx) : hx, halves);
+                    // The direct pass's four-wide test, the very comparisons.
+                    const __m128 hits = _mm_and_ps(
+                        _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cx, hx), targetMaxX), _mm_cmple_ps(targetMinX, _mm_add_ps(cx, hx))),
+                        _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), targetMaxY), _mm_cmple_ps(targetMinY, _mm_add_ps(cy, hy))));
+                    uint8_t block = uint8_t(probed | _mm_movemask_ps(hits));
+                    if constexpr (kPaths) {
+                        // The paths as sibling() keeps them, the far ones noted
+                        // in order; the direct pass tests those by their paths.
+                        float* at = &lastCentre[j].x;
+                        const __m128 last01 = _mm_loadu_ps(at), last23 = _mm_loadu_ps(at + 4);
+                        const __m128 mx = _mm_sub_ps(cx, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(2, 0, 2, 0)));
+                        const __m128 my = _mm_sub_ps(cy, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(3, 1, 3, 1)));
+                        const __m128 reach = _mm_min_ps(hy, hx);  // std::min(hx, hy)
+                        const uint32_t far = uint32_t(_mm_movemask_ps(
+                            _mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(mx, mx), _mm_mul_ps(my, my)), _mm_mul_ps(reach, reach))));
+                        _mm_storeu_ps(at, _mm_unpacklo_ps(cx, cy));
+                        _mm_storeu_ps(at + 4, _mm_unpackhi_ps(cx, cy));
+                        if (far != 0) {
+                            alignas(16) float movedX[4], movedY[4];
+                            _mm_store_ps(movedX, mx);
+                            _mm_store_ps(movedY, my);
+                            for (uint32_t k = 0; k < 4; ++k)
+                                if ((far >> k) & 1u) KeepPath(j + k, {movedX[k], movedY[k]});
+                            block = 0;
+                        }
+                    }
+                    probe[j >> 2] = block;
+                    std::memcpy(groups + j, &groupBytes, 4);
+                    // Nothing met the target: unless the plan changed, nobody
+                    // reads these shapes this step (see FillBlanks).
+                    if (block == kProbed) {
+                        blank = true;
+                        continue;
+                    }
+                    _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
+                    Shape2D* out = shapes + j;
+                    _mm_storeu_ps(&out[0].cx, cx);
+                    out[0].kind = kind;
+                    _mm_storeu_ps(&out[1].cx, cy);
+                    out[1].kind = kind;
+                    _mm_storeu_ps(&out[2].cx, hx);
+                    out[2].kind = kind;
+                    _mm_storeu_ps(&out[3].cx, hy);
+                    out[3].kind = kind;
                 }
-                probe[j >> 2] = block;
-                std::memcpy(groups + j, &groupBytes, 4);
-                // Nothing met the target: unless the plan changed, nobody
-                // reads these shapes this step (see FillBlanks).
-                if (block == kProbed) {
-                    blank = true;
-                    continue;
-                }
-                _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
-                Shape2D* out = shapes + j;
-                _mm_storeu_ps(&out[0].cx, cx);
-                out[0].kind = kind;
-                _mm_storeu_ps(&out[1].cx, cy);
-                out[1].kind = kind;
-                _mm_storeu_ps(&out[2].cx, hx);
-                out[2].kind = kind;
-                _mm_storeu_ps(&out[3].cx, hy);
-                out[3].kind = kind;
-            }
+            };
+            if (box)
+                continuous ? fourWide(std::true_type{}, std::true_type{}) : fourWide(std::true_type{}, std::false_type{});
+            else
+                continuous ? fourWide(std::false_type{}, std::true_type{}) : fourWide(std::false_type{}, std::false_type{});
             blank_[g] |= uint8_t(blank);
             const __m128 pair = _mm_max_ps(_mm_movehl_ps(halves, halves), halves);
             runHalf = std::max(runHalf, _mm_cvtss_f32(_mm_max_ss(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)), pair)));
