@@ -410,16 +410,12 @@ void Physics2D::ReadColliders() {
             const uint32_t groupBytes = g * 0x01010101u;
             __m128 halves = _mm_set1_ps(runHalf);
             // The target to test against, its bounds as the direct pass
-            // works them out; a NaN bound meets nothing, as there.
+            // works them out (a NaN bound meets nothing, as there).
             const uint32_t guess = guess_[g];
             const bool probing = guess < i && !(dense[guess].flags & kContinuous);
-            const Shape2D& target = shapes[probing ? guess : 0];
-            const float never = std::numeric_limits<float>::quiet_NaN();
-            const __m128 targetMinX = _mm_set1_ps(probing ? target.minX() : never);
-            const __m128 targetMaxX = _mm_set1_ps(probing ? target.maxX() : never);
-            const __m128 targetMinY = _mm_set1_ps(probing ? target.minY() : never);
-            const __m128 targetMaxY = _mm_set1_ps(probing ? target.maxY() : never);
-            const uint8_t probed = probing ? kProbed : 0;
+            const Shape2D& target = shapes[probing ? guess : i];
+            const __m128 targetMinX = _mm_set1_ps(target.minX()), targetMaxX = _mm_set1_ps(target.maxX());
+            const __m128 targetMinY = _mm_set1_ps(target.minY()), targetMaxY = _mm_set1_ps(target.maxY());
             bool blank = false;
             // One loop for each kind of shape and for paths kept or not: a
             // setting tested inside would hold a register the lanes need.
@@ -474,10 +470,15 @@ void Physics2D::ReadColliders() {
                     __m128 hy = kBoxes ? _mm_mul_ps(ey, ay) : hx;
                     halves = _mm_max_ps(kBoxes ? _mm_max_ps(hy, hx) : hx, halves);
                     // The direct pass's four-wide test, the very comparisons.
-                    const __m128 hits = _mm_and_ps(
-                        _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cx, hx), targetMaxX), _mm_cmple_ps(targetMinX, _mm_add_ps(cx, hx))),
-                        _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), targetMaxY), _mm_cmple_ps(targetMinY, _mm_add_ps(cy, hy))));
-                    uint8_t block = uint8_t(probed | _mm_movemask_ps(hits));
+                    uint8_t block = 0;
+                    if (probing) {
+                        const __m128 hits = _mm_and_ps(
+                            _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cx, hx), targetMaxX),
+                                       _mm_cmple_ps(targetMinX, _mm_add_ps(cx, hx))),
+                            _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), targetMaxY),
+                                       _mm_cmple_ps(targetMinY, _mm_add_ps(cy, hy))));
+                        block = uint8_t(kProbed | _mm_movemask_ps(hits));
+                    }
                     if constexpr (kPaths) {
                         // The paths as sibling() keeps them, the far ones noted
                         // in order; the direct pass tests those by their paths.
