@@ -46,46 +46,6 @@ int64_t QevObjectPool::HighestMarked(const List& list) {
     return -1;
 }
 
-int64_t QevObjectPool::HighestMarkedBelow(const List& list, int64_t below) {
-    if (below <= 0) return -1;
-    const size_t last = size_t(below - 1);
-    size_t word = last >> 6;
-    if (uint64_t bits = list.maybeFree[word] & (~uint64_t(0) >> (63 - (last & 63))))
-        return int64_t(word * 64 + (63 - size_t(std::countl_zero(bits))));
-    if (word == 0) return -1;
-    --word;
-    size_t s = word >> 6;
-    uint64_t words = list.summary[s] & (~uint64_t(0) >> (63 - (word & 63)));
-    for (;;) {
-        if (words) {
-            size_t found = s * 64 + (63 - size_t(std::countl_zero(words)));
-            return int64_t(found * 64 + (63 - size_t(std::countl_zero(list.maybeFree[found]))));
-        }
-        if (s == 0) return -1;
-        words = list.summary[--s];
-    }
-}
-
-void QevObjectPool::PrefetchNext(const List& list) const {
-    // A shot takes several copies in a row, each at the end of a chain of
-    // scattered reads (its entry, its slot, the object, its transform). Each
-    // request starts the chains of the next three a link further, so that
-    // the next one finds its links at hand. Releases in between may change
-    // which copies come next: that only wastes a fetch.
-    const int64_t next = HighestMarked(list);
-    if (next < 0) return;
-    const int64_t second = HighestMarkedBelow(list, next);
-    if (second >= 0) {
-        const int64_t third = HighestMarkedBelow(list, second);
-        if (third >= 0) __builtin_prefetch(&list.objects[size_t(third)]);
-        gameObject().world().PrefetchObject(list.objects[size_t(second)].ref().index);
-    }
-    if (const engine::GameObject* o = list.objects[size_t(next)].Get()) {
-        __builtin_prefetch(o);
-        __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
-    }
-}
-
 void QevObjectPool::Mark(uint32_t templateIndex, uint32_t index) {
     if (templateIndex >= lists_.size() || index >= lists_[templateIndex].objects.size()) return;
     SetBit(lists_[templateIndex], index);
@@ -132,7 +92,6 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
                 continue;
             }
             if (object->activeSelf()) continue;
-            PrefetchNext(list);
             object->transform().SetPosition(position);
             object->transform().SetRotation(rotation);
             object->SetActive(true);

@@ -74,10 +74,6 @@ private:
     static void ClearBit(List& list, uint32_t index);
     // The highest marked entry, or -1.
     static int64_t HighestMarked(const List& list);
-    // The highest marked entry below `below`, or -1.
-    static int64_t HighestMarkedBelow(const List& list, int64_t below);
-    // Fetches ahead what the next few requests of the list will read.
-    void PrefetchNext(const List& list) const;
     void RebuildMarks();
 
     std::vector<uint64_t> templateIds_;

@@ -120,16 +120,6 @@ public:
         return true;
     }
 
-    // Asks the processor for what resolving the object in slot `index` and
-    // setting its pose will read (its slot entry, its transform), for a
-    // caller that knows which object it will want next. Changes nothing.
-    void PrefetchObject(uint32_t index) const {
-        if (index >= objectSlots_.size()) return;
-        __builtin_prefetch(&objectSlots_[index]);
-        __builtin_prefetch(&transforms_.at(index), 1);
-        __builtin_prefetch(&transforms_.LocalRotation(index), 1);
-    }
-
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     RoutineScheduler& routines() { return *routines_; }
