@@ -239,6 +239,31 @@ void Physics2D::KeepPath(size_t i, Vec2 moved) {
     sweptItems_.push_back(uint32_t(i));
 }
 
+void Physics2D::ShapeOf(size_t i, const TransformData& d, bool plain, float baseX, float baseY, float& cx, float& cy,
+                        float& hx, float& hy, ShapeKind2D& kind) const {
+    const DenseShape& x = dense_[i];
+    const bool box = x.flags & kBox;
+    kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
+    if (plain && !(x.flags & kOffset)) {
+        // Collider2D::ShapeAt's first case, to the bit: the local values
+        // moved by the plain parent's position (by zero at the root, which
+        // changes nothing once the zero offset is added).
+        cx = (baseX + d.localPosition.x) + 0.0f;
+        cy = (baseY + d.localPosition.y) + 0.0f;
+        const float sx = std::fabs(d.localScale.x), sy = std::fabs(d.localScale.y);
+        hx = x.extent.x * (box ? sx : std::max(sx, sy));
+        hy = box ? x.extent.y * sy : hx;
+        return;
+    }
+    Vec2 worldOffset;
+    const Shape2D shape = Collider2D::ShapeAt(kind, denseInfo_[i].offset, x.extent, *store_, x.slot,
+                                              d.parent != TransformData::kNoParent && plain, worldOffset);
+    cx = shape.cx;
+    cy = shape.cy;
+    hx = shape.hx;
+    hy = shape.hy;
+}
+
 void Physics2D::ReadColliders() {
     const size_t n = dense_.size();
     shapes_.resize(n);
@@ -291,32 +316,14 @@ void Physics2D::ReadColliders() {
         // Shape2D built aside and copied stalls on its own stores, and one
         // read back from memory waits on them.
         float cx, cy, hx, hy;
+        ShapeKind2D kind;
+        ShapeOf(i, d, plain, baseX, baseY, cx, cy, hx, hy, kind);
         Shape2D& shape = shapes[i];
-        if (plain && !(x.flags & kOffset)) {
-            // Collider2D::ShapeAt's first case, to the bit: the local values
-            // moved by the plain parent's position (by zero at the root, which
-            // changes nothing once the zero offset is added).
-            cx = (baseX + d.localPosition.x) + 0.0f;
-            cy = (baseY + d.localPosition.y) + 0.0f;
-            const float sx = std::fabs(d.localScale.x), sy = std::fabs(d.localScale.y);
-            const bool box = x.flags & kBox;
-            hx = x.extent.x * (box ? sx : std::max(sx, sy));
-            hy = box ? x.extent.y * sy : hx;
-            shape.cx = cx;
-            shape.cy = cy;
-            shape.hx = hx;
-            shape.hy = hy;
-            shape.kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
-        } else {
-            Vec2 worldOffset;
-            shape = Collider2D::ShapeAt(x.flags & kBox ? ShapeKind2D::Box : ShapeKind2D::Circle, denseInfo_[i].offset,
-                                        x.extent, store, slot, parent != TransformData::kNoParent && plain,
-                                        worldOffset);
-            cx = shape.cx;
-            cy = shape.cy;
-            hx = shape.hx;
-            hy = shape.hy;
-        }
+        shape.cx = cx;
+        shape.cy = cy;
+        shape.hx = hx;
+        shape.hy = hy;
+        shape.kind = kind;
         if (x.flags & kContinuous) {
             Vec2& last = lastCentre[i];
             if (x.flags & kHasLast) {
@@ -410,10 +417,25 @@ void Physics2D::ReadColliders() {
             const uint32_t groupBytes = g * 0x01010101u;
             __m128 halves = _mm_set1_ps(runHalf);
             // The target to test against, its bounds as the direct pass
-            // works them out (a NaN bound meets nothing, as there).
+            // works them out (a NaN bound meets nothing, as there). One the
+            // pass has not come to yet, a ship that came back after the
+            // bullets say, is worked out ahead, the same way it will be.
             const uint32_t guess = guess_[g];
-            const bool probing = guess < i && !(dense[guess].flags & kContinuous);
-            const Shape2D& target = shapes[probing ? guess : i];
+            const bool probing = guess < n && guess != i && !(dense[guess].flags & kContinuous);
+            Shape2D target = shapes[i];
+            if (probing && guess < i) {
+                target = shapes[guess];
+            } else if (probing) {
+                const TransformData& t = store.at(dense[guess].slot);
+                bool tplain = true;
+                float tx = 0, ty = 0;
+                if (t.parent != TransformData::kNoParent) {
+                    tplain = store.IsPlainRoot(t.parent);
+                    tx = store.at(t.parent).localPosition.x;
+                    ty = store.at(t.parent).localPosition.y;
+                }
+                ShapeOf(guess, t, tplain, tx, ty, target.cx, target.cy, target.hx, target.hy, target.kind);
+            }
             const __m128 targetMinX = _mm_set1_ps(target.minX()), targetMaxX = _mm_set1_ps(target.maxX());
             const __m128 targetMinY = _mm_set1_ps(target.minY()), targetMaxY = _mm_set1_ps(target.maxY());
             bool blank = false;

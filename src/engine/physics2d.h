@@ -8,7 +8,7 @@
 // around its path, (3) per pair of meeting layers, test each collider of the
 // larger side against every collider of the other that it can meet when those
 // are few (a run of bullets whose one target is the item it was the step
-// before, read ahead of the run, was tested against it in (2) already), and
+// before was tested against it in (2) already), and
 // otherwise build a hash grid on the smaller side and query it with the
 // larger side, (4) push dynamic bodies out of solid non-dynamic colliders, (5)
 // compare the sorted pair keys with the previous step's, (6) dispatch the new
@@ -133,6 +133,10 @@ private:
     static uint8_t QuietFlag(const DenseInfo& info) { return info.trigger && !info.listening ? kQuiet : 0; }
     void Integrate(float dt);
     void ReadColliders();
+    // Item i's world shape as the read pass works it out, given its parent's
+    // plainness and position (the pass looks those up once per run).
+    void ShapeOf(size_t i, const TransformData& d, bool plain, float baseX, float baseY, float& cx, float& cy, float& hx,
+                 float& hy, ShapeKind2D& kind) const;
     // A continuous collider's move since its last step, when it is long
     // enough to sweep.
     void KeepPath(size_t i, Vec2 moved);
@@ -207,11 +211,11 @@ private:
     std::vector<uint32_t> sweptItems_;  // those with a move in moved_
     // A run of bullets meets one target, the ship, step after step. The read
     // pass tests each of its four-wide steps against the item that was its
-    // group's one target the step before, when that item was read ahead of
-    // the run and sweeps no path, so each bullet is touched once: per block
-    // of four items (item i in block i / 4) kProbed and a bit for each item
-    // that meets it, or 0 for a block not tested. The direct pass takes the
-    // bits when the group's one target is still that item.
+    // group's one target the step before, when that item sweeps no path, so
+    // each bullet is touched once: per block of four items (item i in block
+    // i / 4) kProbed and a bit for each item that meets it, or 0 for a block
+    // not tested. The direct pass takes the bits when the group's one target
+    // is still that item.
     static constexpr uint32_t kNoGuess = 0xFFFFFFFFu;
     static constexpr uint8_t kProbed = 0x80;
     std::array<uint32_t, kGroupCount> guess_;

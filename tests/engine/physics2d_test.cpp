@@ -1039,14 +1039,14 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
     }
 }
 
-// A run of bullets read after its one target of the step before is tested
-// against that target as it is read. Step after step the ship moves and what
-// the run meets changes under it: the ship leaves and comes back the same
-// step (it is read last now, a bullet in its old place), a second target
-// comes and goes, the ship changes layer, bullets leave from inside the run
-// and come back, a swarm of targets comes for a step, and a far-flying dart
-// that meets nothing sweeps a path every step. Every step the targets enter
-// exactly the bullets a plain test finds newly touching them.
+// A run of bullets is tested against its one target of the step before as
+// it is read. Step after step the ship moves and what the run meets changes
+// under it: a second target comes and goes, the ship changes layer, bullets
+// leave from inside the run and come back, a swarm of targets comes for a
+// step, the ship leaves and comes back the same step (read after the bullets
+// from then on, a bullet in its old place), and a far-flying dart that meets
+// nothing sweeps a path every step. Every step the targets enter exactly the
+// bullets a plain test finds newly touching them.
 TEST_F(PhysicsTest, BulletsTestedAgainstTheShipOfTheStepBeforeFollowItsChanges) {
     World w;
     std::vector<std::pair<uint32_t, uint32_t>> calls;
