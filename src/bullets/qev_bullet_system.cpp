@@ -95,7 +95,11 @@ inline float Pick(bool c, float a, float b) {
 // instead of four: every operation in them is a plain IEEE add, multiply,
 // compare or bit select, with contraction off, so either width gives the same
 // bits.
-__attribute__((target_clones("avx2", "default"))) void PlainPass(
+// kSettled: no flight began nor had its auto release bound in this frame, so
+// neither frame column needs reading (each column the pass streams costs about
+// as much as its arithmetic).
+template <bool kSettled>
+__attribute__((always_inline)) inline void PlainPassBody(
     size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame, const uint32_t* __restrict fastKind,
     float* __restrict age, float* __restrict speed, const float* __restrict accelerationSpeed,
     const float* __restrict accelerationTurn, float* __restrict facing, float* __restrict half,
@@ -107,7 +111,7 @@ __attribute__((target_clones("avx2", "default"))) void PlainPass(
     for (size_t i = 0; i < n; ++i) {
         const uint32_t k = fastKind[i];
         const float a0 = age[i], f = facing[i], v0 = speed[i];
-        const bool started = startFrame[i] != frame;
+        const bool started = kSettled || startFrame[i] != frame;
         const float a = Pick(started, a0, a0 + dt);
         age[i] = a;
 
@@ -126,7 +130,7 @@ __attribute__((target_clones("avx2", "default"))) void PlainPass(
         const float v = v0 + accelerationSpeed[i] * dt;
         speed[i] = Pick(moves, v0, v);
         // An auto release ages from the frame after it was bound.
-        const bool aging = (releaseCell[i] != kNone) & (releaseFrame[i] != frame);
+        const bool aging = (releaseCell[i] != kNone) & (kSettled || releaseFrame[i] != frame);
         const float r0 = releaseAge[i];
         const float r = Pick(aging, r0, r0 + dt);
         releaseAge[i] = r;
@@ -135,6 +139,23 @@ __attribute__((target_clones("avx2", "default"))) void PlainPass(
         action[i] = (!started ? kRest : (!fast ? kSlow : (turning ? kMovedAndTurned : kMoved))) |
                     (due ? kReleaseDue : 0u);
     }
+}
+
+__attribute__((target_clones("avx2", "default"))) void PlainPass(
+    bool settled, size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
+    const uint32_t* __restrict fastKind, float* __restrict age, float* __restrict speed,
+    const float* __restrict accelerationSpeed, const float* __restrict accelerationTurn, float* __restrict facing,
+    float* __restrict half, const uint32_t* __restrict releaseCell, const uint32_t* __restrict releaseFrame,
+    float* __restrict releaseAge, const float* __restrict releaseTime, uint32_t* __restrict action, uint32_t kRest,
+    uint32_t kMoved, uint32_t kMovedAndTurned, uint32_t kSlow, uint32_t kNone, uint32_t kReleaseDue) {
+    if (settled)
+        PlainPassBody<true>(n, dt, frame, startFrame, fastKind, age, speed, accelerationSpeed, accelerationTurn, facing,
+                            half, releaseCell, releaseFrame, releaseAge, releaseTime, action, kRest, kMoved,
+                            kMovedAndTurned, kSlow, kNone, kReleaseDue);
+    else
+        PlainPassBody<false>(n, dt, frame, startFrame, fastKind, age, speed, accelerationSpeed, accelerationTurn,
+                             facing, half, releaseCell, releaseFrame, releaseAge, releaseTime, action, kRest, kMoved,
+                             kMovedAndTurned, kSlow, kNone, kReleaseDue);
 }
 
 // The second half of the plain move, apart from PlainPass so that each loop is
@@ -358,6 +379,7 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
 
     slot_[i] = bullet.transform().slot();
     startFrame_[i] = Frame32(world);
+    boundFrame_ = startFrame_[i];
     fastKind_[i] = fast;
     speed_[i] = launch.speed;
     accelerationSpeed_[i] = launch.accelerationSpeed;
@@ -471,6 +493,7 @@ bool QevBulletSystem::AttachRelease(QevBullet& bullet, QevBaseShot& shot) {
     releaseTime_[i] = cells_[cell].time;
     releaseAge_[i] = 0;
     releaseFrame_[i] = Frame32(gameObject().world());
+    boundFrame_ = releaseFrame_[i];
     return true;
 }
 
@@ -490,11 +513,12 @@ void QevBulletSystem::Step() {
     engine::TransformStore& store = world.transforms();
     engine::TransformData* const data = &store.at(0);
     Quat* const rotations = &store.LocalRotation(0);
+    const bool settled = boundFrame_ != frame;
     for (size_t c = 0, chunks = slot_.chunkCount(); c < chunks; ++c) {
         const size_t n = slot_.chunkSize(c);
         const size_t base = c * Column<float>::kChunkSize;
         Scratch& t = *scratch_;
-        PlainPass(n, dt, frame, startFrame_.chunk(c), fastKind_.chunk(c), age_.chunk(c), speed_.chunk(c),
+        PlainPass(settled, n, dt, frame, startFrame_.chunk(c), fastKind_.chunk(c), age_.chunk(c), speed_.chunk(c),
                   accelerationSpeed_.chunk(c), accelerationTurn_.chunk(c), facing_.chunk(c), t.half,
                   releaseCell_.chunk(c), releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action,
                   kRest, kMoved, kMovedAndTurned, kSlow, kNone, kReleaseDue);

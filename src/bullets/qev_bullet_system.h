@@ -174,6 +174,9 @@ private:
     // poses equal to local ones.
     uint32_t cachedParent_ = kNone;
     bool cachedParentIdentity_ = false;
+    // The last frame a flight began or had its auto release bound in: any other
+    // frame, every flight's frame columns are known to differ from it.
+    uint32_t boundFrame_ = kNone;
 };
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "bullets/qev_bullet_system.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bullet_test_support.h"
 
@@ -222,6 +226,66 @@ TEST_F(QevBulletSystemTest, MatchesOneRoutinePerBulletExactly) {
         Step();
         compare(i);
     }
+}
+
+// Fires from inside a frame, ahead of the batch's step in it.
+struct Launcher : engine::Component {
+    static constexpr const char* kTypeName = "Launcher";
+    std::function<void()> fire;
+    void Update() override {
+        if (fire) fire();
+    }
+};
+
+// Flights begun while others fly, some between frames and some inside one
+// ahead of the batch's step, so that frames with and without a new flight
+// both come round with a full batch.
+TEST_F(QevBulletSystemTest, FlightsBegunAmongOthersMatchExactly) {
+    dt = 1.0f / 60.0f;
+    engine::GameObject* target = world.CreateObject("Target");
+    target->AddComponent<Circler>();
+    engine::GameObject* identity = world.CreateObject("Identity");
+    engine::GameObject* moved = world.CreateObject("Moved");
+    moved->transform().SetPosition({-1, 2, 0});
+    moved->transform().SetEulerAngles({0, 0, -50});
+    auto* launcher = world.CreateObject("Launcher")->AddComponent<Launcher>();
+    Step();
+
+    std::vector<std::pair<engine::GameObject*, engine::GameObject*>> pairs;
+    std::vector<std::string> names;
+    auto fireAll = [&] {
+        for (Case c : Cases()) {
+            if (c.launch.homing) c.launch.homingTarget = target->handle();
+            engine::GameObject* parent = c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr);
+            engine::GameObject* a = world.CreateObject("A", parent);
+            engine::GameObject* b = world.CreateObject("B", parent);
+            for (auto* o : {a, b}) {
+                o->transform().SetPosition({-0.5f, 0.75f, 0});
+                o->transform().SetEulerAngles(c.euler);
+            }
+            const auto& l = c.launch;
+            a->AddComponent<QevBullet>()->Shot(l.speed, l.angle, l.accelerationSpeed, l.accelerationTurn, l.homing,
+                                               l.homingTarget, l.homingAngleSpeed, l.wave, l.waveSpeed,
+                                               l.waveRangeSize, l.pauseAndResume, l.pauseTime, l.resumeTime,
+                                               l.moveAxis);
+            auto* ref = b->AddComponent<RefBullet>();
+            ref->StartRoutine(ref->Fly(l));
+            pairs.push_back({a, b});
+            names.push_back(c.name);
+        }
+    };
+    for (int i = 1; i <= 90; ++i) {
+        if (i % 7 == 0) fireAll();
+        launcher->fire = i % 5 == 0 ? std::function<void()>(fireAll) : nullptr;
+        Step();
+        for (size_t k = 0; k < pairs.size(); ++k) {
+            ASSERT_EQ(pairs[k].first->transform().localPosition(), pairs[k].second->transform().localPosition())
+                << names[k] << " at frame " << i;
+            ASSERT_EQ(pairs[k].first->transform().localRotation(), pairs[k].second->transform().localRotation())
+                << names[k] << " at frame " << i;
+        }
+    }
+    EXPECT_GT(system().flyingCount(), 100u);
 }
 
 }  // namespace
