@@ -163,6 +163,28 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// One case fired from the same pose twice: by the batch on the first object,
+// by the per-bullet reference on the second.
+std::pair<engine::GameObject*, engine::GameObject*> FirePair(engine::World& world, Case c, engine::GameObject* target,
+                                                             engine::GameObject* identity, engine::GameObject* moved,
+                                                             Vec3 position) {
+    if (c.launch.homing) c.launch.homingTarget = target->handle();
+    engine::GameObject* parent = c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr);
+    engine::GameObject* a = world.CreateObject("A", parent);
+    engine::GameObject* b = world.CreateObject("B", parent);
+    for (auto* o : {a, b}) {
+        o->transform().SetPosition(position);
+        o->transform().SetEulerAngles(c.euler);
+    }
+    const auto& l = c.launch;
+    a->AddComponent<QevBullet>()->Shot(l.speed, l.angle, l.accelerationSpeed, l.accelerationTurn, l.homing,
+                                       l.homingTarget, l.homingAngleSpeed, l.wave, l.waveSpeed, l.waveRangeSize,
+                                       l.pauseAndResume, l.pauseTime, l.resumeTime, l.moveAxis);
+    auto* ref = b->AddComponent<RefBullet>();
+    ref->StartRoutine(ref->Fly(l));
+    return {a, b};
+}
+
 TEST_F(QevBulletSystemTest, MatchesOneRoutinePerBulletExactly) {
     dt = 1.0f / 60.0f;
     engine::GameObject* target = world.CreateObject("Target");
@@ -184,22 +206,8 @@ TEST_F(QevBulletSystemTest, MatchesOneRoutinePerBulletExactly) {
     // of its columns, and a flight removed from the first is filled from the last.
     constexpr int kCopies = 50;
     for (int copy = 0; copy < kCopies; ++copy)
-        for (Case c : Cases()) {
-            if (c.launch.homing) c.launch.homingTarget = target->handle();
-            engine::GameObject* parent = c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr);
-            engine::GameObject* a = world.CreateObject("A", parent);
-            engine::GameObject* b = world.CreateObject("B", parent);
-            for (auto* o : {a, b}) {
-                o->transform().SetPosition({0.5f, 0.25f, 0});
-                o->transform().SetEulerAngles(c.euler);
-            }
-            auto* bullet = a->AddComponent<QevBullet>();
-            const auto& l = c.launch;
-            bullet->Shot(l.speed, l.angle, l.accelerationSpeed, l.accelerationTurn, l.homing, l.homingTarget,
-                         l.homingAngleSpeed, l.wave, l.waveSpeed, l.waveRangeSize, l.pauseAndResume, l.pauseTime,
-                         l.resumeTime, l.moveAxis);
-            auto* ref = b->AddComponent<RefBullet>();
-            ref->StartRoutine(ref->Fly(l));
+        for (const Case& c : Cases()) {
+            auto [a, b] = FirePair(world, c, target, identity, moved, {0.5f, 0.25f, 0});
             pairs.push_back({c.name, a, b});
         }
 
@@ -254,23 +262,8 @@ TEST_F(QevBulletSystemTest, FlightsBegunAmongOthersMatchExactly) {
     std::vector<std::pair<engine::GameObject*, engine::GameObject*>> pairs;
     std::vector<std::string> names;
     auto fireAll = [&] {
-        for (Case c : Cases()) {
-            if (c.launch.homing) c.launch.homingTarget = target->handle();
-            engine::GameObject* parent = c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr);
-            engine::GameObject* a = world.CreateObject("A", parent);
-            engine::GameObject* b = world.CreateObject("B", parent);
-            for (auto* o : {a, b}) {
-                o->transform().SetPosition({-0.5f, 0.75f, 0});
-                o->transform().SetEulerAngles(c.euler);
-            }
-            const auto& l = c.launch;
-            a->AddComponent<QevBullet>()->Shot(l.speed, l.angle, l.accelerationSpeed, l.accelerationTurn, l.homing,
-                                               l.homingTarget, l.homingAngleSpeed, l.wave, l.waveSpeed,
-                                               l.waveRangeSize, l.pauseAndResume, l.pauseTime, l.resumeTime,
-                                               l.moveAxis);
-            auto* ref = b->AddComponent<RefBullet>();
-            ref->StartRoutine(ref->Fly(l));
-            pairs.push_back({a, b});
+        for (const Case& c : Cases()) {
+            pairs.push_back(FirePair(world, c, target, identity, moved, {-0.5f, 0.75f, 0}));
             names.push_back(c.name);
         }
     };
