@@ -587,22 +587,15 @@ void Physics2D::FillBlanks(uint8_t g) {
         if (probe[k] != kProbed || group_[4 * k] != g) continue;
         // A four-wide step's siblings: a plain parent or none, no offset.
         for (size_t i = 4 * k; i < 4 * k + 4; ++i) {
-            const DenseShape& y = dense_[i];
-            const TransformData& e = store.at(y.slot);
+            const TransformData& e = store.at(dense_[i].slot);
             float baseX = 0, baseY = 0;
             if (e.parent != TransformData::kNoParent) {
                 const Vec3& at = store.at(e.parent).localPosition;
                 baseX = at.x;
                 baseY = at.y;
             }
-            const bool box = y.flags & kBox;
-            const float sx = std::fabs(e.localScale.x), sy = std::fabs(e.localScale.y);
             Shape2D& out = shapes_[i];
-            out.cx = (baseX + e.localPosition.x) + 0.0f;
-            out.cy = (baseY + e.localPosition.y) + 0.0f;
-            out.hx = y.extent.x * (box ? sx : std::max(sx, sy));
-            out.hy = box ? y.extent.y * sy : out.hx;
-            out.kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
+            ShapeOf(i, e, true, baseX, baseY, out.cx, out.cy, out.hx, out.hy, out.kind);
             if (swept_) bounds_[i] = out;
         }
     }
