@@ -87,8 +87,8 @@ inline float Pick(bool c, float a, float b) {
 
 // One frame of every flight's own state, over arrays nothing else aliases, so
 // that it vectorises: age, the auto release, and for a plain flight its turn
-// and speed. What is left for the scalar pass goes to `action`, and the half
-// angle of each plain turn to `half`, for DirectionPass.
+// and speed. What is left for the scalar pass goes to `action`, and half of
+// each flight's facing to `half`, for DirectionPass.
 // A facing is read back as Wrap360 reads it; within a turn either side of
 // [0, 360) that is one add or subtract, exactly what fmod gives there.
 // Where the processor has AVX2 both passes run eight flights to a vector
@@ -123,10 +123,11 @@ __attribute__((always_inline)) inline void PlainPassBody(
         const bool fast = (k != 0) & (inReach | !turning);
 
         const float next = wrapped + turn;
-        half[i] = next * 0.5f;
         const bool moves = started & fast;
         const bool turns = moves & turning;
-        facing[i] = Pick(turns, f, next);
+        const float faced = Pick(turns, f, next);
+        facing[i] = faced;
+        half[i] = faced * 0.5f;
         const float v = v0 + accelerationSpeed[i] * dt;
         speed[i] = Pick(moves, v0, v);
         // An auto release ages from the frame after it was bound.
@@ -160,28 +161,27 @@ __attribute__((target_clones("avx2", "default"))) void PlainPass(
 
 // The second half of the plain move, apart from PlainPass so that each loop is
 // short enough for the processor to overlap the sine's long chain of one
-// vector with the next: the rotation and direction of every plain turn, and
-// how far a flight moved goes (Move's plain case: direction times speed times
-// dt, with the speed already stepped). Values for flights the vector pass did
-// not move are computed and never used.
+// vector with the next: the rotation of every plain turn, and how far a flight
+// moved goes (Move's plain case: direction times speed times dt, with the
+// speed already stepped). Values for flights the vector pass did not move are
+// computed and never used.
+// A fast flight's direction is always what PlainTurn makes of its facing (it
+// set both, or the vector pass turned both alike, and nothing else writes
+// either), so it is worked out again here from the sin and cos of half the
+// facing rather than kept: reading the direction columns back cost as much as
+// the sine. Their values for fast flights are left stale; only Move reads
+// them, and for a fast flight only after SetFacing wrote them.
 __attribute__((target_clones("avx2", "default"))) void DirectionPass(
-    size_t n, float dt, const uint32_t* __restrict action, const float* __restrict half,
-    const float* __restrict speed, float* __restrict directionX, float* __restrict directionY,
-    float* __restrict turnSin, float* __restrict turnCos, float* __restrict stepX, float* __restrict stepY,
-    float* __restrict stepZ, uint32_t kMovedAndTurned, uint32_t kReleaseDue) {
+    size_t n, float dt, const float* __restrict half, const float* __restrict speed, float* __restrict turnSin,
+    float* __restrict turnCos, float* __restrict stepX, float* __restrict stepY, float* __restrict stepZ) {
     for (size_t i = 0; i < n; ++i) {
         float s, w;
         engine::SinCosDegrees(half[i], s, w);
-        const bool turns = (action[i] & ~kReleaseDue) == kMovedAndTurned;
         const float v = speed[i];
-        const float nx = Pick(turns, directionX[i], PlainAcross(s, w));
-        const float ny = Pick(turns, directionY[i], PlainAlong(s));
-        directionX[i] = nx;
-        directionY[i] = ny;
         turnSin[i] = s;
         turnCos[i] = w;
-        stepX[i] = nx * v * dt;
-        stepY[i] = ny * v * dt;
+        stepX[i] = PlainAcross(s, w) * v * dt;
+        stepY[i] = PlainAlong(s) * v * dt;
         stepZ[i] = 0.0f * v * dt;
     }
 }
@@ -522,8 +522,7 @@ void QevBulletSystem::Step() {
                   accelerationSpeed_.chunk(c), accelerationTurn_.chunk(c), facing_.chunk(c), t.half,
                   releaseCell_.chunk(c), releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action,
                   kRest, kMoved, kMovedAndTurned, kSlow, kNone, kReleaseDue);
-        DirectionPass(n, dt, t.action, t.half, speed_.chunk(c), directionX_.chunk(c), directionY_.chunk(c),
-                      t.turnSin, t.turnCos, t.stepX, t.stepY, t.stepZ, kMovedAndTurned, kReleaseDue);
+        DirectionPass(n, dt, t.half, speed_.chunk(c), t.turnSin, t.turnCos, t.stepX, t.stepY, t.stepZ);
 
         const uint32_t* action = t.action;
         const uint32_t* slots = slot_.chunk(c);

@@ -26,7 +26,10 @@
 // engine::SinCosDegrees once: the rotation is (0, 0, sin, cos) as computed,
 // not re-normalised, and the direction comes from the same two values by the
 // double-angle formulas. A bullet that never turns keeps exactly the
-// direction it was fired in.
+// direction it was fired in. As that direction is a function of the facing
+// alone, the vector pass works a plain flight's direction out afresh from its
+// facing each frame instead of keeping it: the direction columns hold only
+// the other flights' directions.
 #include <cstdint>
 #include <memory>
 #include <vector>
