@@ -97,19 +97,26 @@ inline float Pick(bool c, float a, float b) {
 // bits.
 // kSettled: no flight began nor had its auto release bound in this frame, so
 // neither frame column needs reading (each column the pass streams costs about
-// as much as its arithmetic).
-template <bool kSettled>
+// as much as its arithmetic). kAllFast: the chunk holds no flight the pass
+// must leave to the scalar one, so fastKind need not be read. kLagging: the
+// chunk holds a flight whose release was bound after the frame it began; in
+// any other chunk every bound release has aged exactly as its flight has (from
+// zero, by the same deltas in the same frames), so the age stands in for it
+// and the release's own age is neither read nor kept. An unbound flight's
+// release time is NaN, which no age reaches, so the pass needs no column to
+// tell whether a release is bound.
+template <bool kSettled, bool kAllFast, bool kLagging>
 __attribute__((always_inline)) inline void PlainPassBody(
     size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame, const uint32_t* __restrict fastKind,
     float* __restrict age, float* __restrict speed, const float* __restrict accelerationSpeed,
     const float* __restrict accelerationTurn, float* __restrict facing, float* __restrict half,
-    const uint32_t* __restrict releaseCell, const uint32_t* __restrict releaseFrame, float* __restrict releaseAge,
-    const float* __restrict releaseTime, uint32_t* __restrict action, uint32_t kRest, uint32_t kMoved,
-    uint32_t kMovedAndTurned, uint32_t kSlow, uint32_t kNone, uint32_t kReleaseDue) {
+    const uint32_t* __restrict releaseFrame, float* __restrict releaseAge, const float* __restrict releaseTime,
+    uint32_t* __restrict action, uint32_t kRest, uint32_t kMoved, uint32_t kMovedAndTurned, uint32_t kSlow,
+    uint32_t kReleaseDue) {
     // Every load unconditional and every condition a mask (& and |, not && and
     // ||), so the loop has no control flow for the vectoriser to refuse.
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t k = fastKind[i];
+        const bool eligible = kAllFast || fastKind[i] != 0;
         const float a0 = age[i], f = facing[i], v0 = speed[i];
         const bool started = kSettled || startFrame[i] != frame;
         const float a = Pick(started, a0, a0 + dt);
@@ -120,7 +127,7 @@ __attribute__((always_inline)) inline void PlainPassBody(
         float wrapped = f < 0.0f ? f + 360.0f : (f >= 360.0f ? f - 360.0f : f);
         wrapped = wrapped >= 360.0f ? 0.0f : wrapped;  // -tiny + 360 can round up to 360
         const bool inReach = (f > -360.0f) & (f < 720.0f);
-        const bool fast = (k != 0) & (inReach | !turning);
+        const bool fast = eligible & (inReach | !turning);
 
         const float next = wrapped + turn;
         const bool moves = started & fast;
@@ -131,32 +138,45 @@ __attribute__((always_inline)) inline void PlainPassBody(
         const float v = v0 + accelerationSpeed[i] * dt;
         speed[i] = Pick(moves, v0, v);
         // An auto release ages from the frame after it was bound.
-        const bool aging = (releaseCell[i] != kNone) & (kSettled || releaseFrame[i] != frame);
-        const float r0 = releaseAge[i];
-        const float r = Pick(aging, r0, r0 + dt);
-        releaseAge[i] = r;
-        const bool due = aging & (r >= releaseTime[i]);
+        bool due;
+        if constexpr (kLagging) {
+            const bool aging = kSettled || releaseFrame[i] != frame;
+            const float r0 = releaseAge[i];
+            const float r = Pick(aging, r0, r0 + dt);
+            releaseAge[i] = r;
+            due = aging & (r >= releaseTime[i]);
+        } else {
+            due = started & (a >= releaseTime[i]);
+        }
         // A flight with a pause window is never fast: the scalar pass holds it.
         action[i] = (!started ? kRest : (!fast ? kSlow : (turning ? kMovedAndTurned : kMoved))) |
                     (due ? kReleaseDue : 0u);
     }
 }
 
+// `kind` holds kSettled, kAllFast and kLagging in its bits 0, 1 and 2.
 __attribute__((target_clones("avx2", "default"))) void PlainPass(
-    bool settled, size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
+    unsigned kind, size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
     const uint32_t* __restrict fastKind, float* __restrict age, float* __restrict speed,
     const float* __restrict accelerationSpeed, const float* __restrict accelerationTurn, float* __restrict facing,
-    float* __restrict half, const uint32_t* __restrict releaseCell, const uint32_t* __restrict releaseFrame,
-    float* __restrict releaseAge, const float* __restrict releaseTime, uint32_t* __restrict action, uint32_t kRest,
-    uint32_t kMoved, uint32_t kMovedAndTurned, uint32_t kSlow, uint32_t kNone, uint32_t kReleaseDue) {
-    if (settled)
-        PlainPassBody<true>(n, dt, frame, startFrame, fastKind, age, speed, accelerationSpeed, accelerationTurn, facing,
-                            half, releaseCell, releaseFrame, releaseAge, releaseTime, action, kRest, kMoved,
-                            kMovedAndTurned, kSlow, kNone, kReleaseDue);
-    else
-        PlainPassBody<false>(n, dt, frame, startFrame, fastKind, age, speed, accelerationSpeed, accelerationTurn,
-                             facing, half, releaseCell, releaseFrame, releaseAge, releaseTime, action, kRest, kMoved,
-                             kMovedAndTurned, kSlow, kNone, kReleaseDue);
+    float* __restrict half, const uint32_t* __restrict releaseFrame, float* __restrict releaseAge,
+    const float* __restrict releaseTime, uint32_t* __restrict action, uint32_t kRest, uint32_t kMoved,
+    uint32_t kMovedAndTurned, uint32_t kSlow, uint32_t kReleaseDue) {
+#define ZARNOTH_PLAIN_PASS(S, F, L)                                                                              \
+    PlainPassBody<S, F, L>(n, dt, frame, startFrame, fastKind, age, speed, accelerationSpeed, accelerationTurn, \
+                           facing, half, releaseFrame, releaseAge, releaseTime, action, kRest, kMoved,         \
+                           kMovedAndTurned, kSlow, kReleaseDue)
+    switch (kind & 7u) {
+        case 0: ZARNOTH_PLAIN_PASS(false, false, false); break;
+        case 1: ZARNOTH_PLAIN_PASS(true, false, false); break;
+        case 2: ZARNOTH_PLAIN_PASS(false, true, false); break;
+        case 3: ZARNOTH_PLAIN_PASS(true, true, false); break;
+        case 4: ZARNOTH_PLAIN_PASS(false, false, true); break;
+        case 5: ZARNOTH_PLAIN_PASS(true, false, true); break;
+        case 6: ZARNOTH_PLAIN_PASS(false, true, true); break;
+        default: ZARNOTH_PLAIN_PASS(true, true, true); break;
+    }
+#undef ZARNOTH_PLAIN_PASS
 }
 
 // The second half of the plain move, apart from PlainPass so that each loop is
@@ -385,6 +405,9 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     accelerationSpeed_[i] = launch.accelerationSpeed;
     accelerationTurn_[i] = launch.accelerationTurn;
     releaseCell_[i] = kNone;
+    releaseTime_[i] = std::numeric_limits<float>::quiet_NaN();
+    if (chunkCounts_.size() < slot_.chunkCount()) chunkCounts_.resize(slot_.chunkCount());
+    CountIn(i);
 
     // The first step: face the start angle, then one movement step, with the
     // delta of the frame the shot is fired in.
@@ -407,13 +430,41 @@ bool QevBulletSystem::Flying(const QevBullet& bullet) const {
     return i < slot_.size() && cold_[i].bullet.ref() == bullet.handle().ref();
 }
 
+void QevBulletSystem::CountIn(size_t i) {
+    if (!fastKind_[i]) ++chunkCounts_[i / Column<float>::kChunkSize].slow;
+    if (Lagging(i)) StartLagging(i);
+}
+
+void QevBulletSystem::StartLagging(size_t i) {
+    const size_t c = i / Column<float>::kChunkSize;
+    if (chunkCounts_[c].lagging++ != 0) return;
+    // The chunk starts keeping its releases' ages: every other flight's is
+    // its age (or unbound and unread).
+    const size_t base = c * Column<float>::kChunkSize;
+    const float* age = age_.chunk(c);
+    float* releaseAge = releaseAge_.chunk(c);
+    for (size_t j = 0, n = slot_.chunkSize(c); j < n; ++j)
+        if (base + j != i) releaseAge[j] = age[j];
+}
+
+void QevBulletSystem::CountOut(size_t i) {
+    ChunkCounts& counts = chunkCounts_[i / Column<float>::kChunkSize];
+    if (!fastKind_[i]) --counts.slow;
+    if (Lagging(i)) --counts.lagging;
+}
+
 void QevBulletSystem::Remove(QevBullet& bullet) {
     if (!Flying(bullet)) return;
     const uint32_t i = bullet.batchIndex_;
     if (releaseCell_[i] != kNone) --cells_[releaseCell_[i]].refs;
+    CountOut(i);
     const uint32_t last = uint32_t(slot_.size() - 1);
     if (i != last) {
+        CountOut(last);
         ForEachColumn([i, last](auto& column) { column[i] = column[last]; });
+        // Its release's age is kept only if it lags; else it is its age.
+        if (!Lagging(i)) releaseAge_[i] = age_[i];
+        CountIn(i);
         if (QevBullet* moved = cold_[i].bullet.Get()) moved->batchIndex_ = i;
     }
     ForEachColumn([](auto& column) { column.pop_back(); });
@@ -491,9 +542,10 @@ bool QevBulletSystem::AttachRelease(QevBullet& bullet, QevBaseShot& shot) {
     ++cells_[cell].refs;
     releaseCell_[i] = cell;
     releaseTime_[i] = cells_[cell].time;
-    releaseAge_[i] = 0;
     releaseFrame_[i] = Frame32(gameObject().world());
     boundFrame_ = releaseFrame_[i];
+    if (Lagging(i)) StartLagging(i);
+    releaseAge_[i] = 0;
     return true;
 }
 
@@ -518,10 +570,12 @@ void QevBulletSystem::Step() {
         const size_t n = slot_.chunkSize(c);
         const size_t base = c * Column<float>::kChunkSize;
         Scratch& t = *scratch_;
-        PlainPass(settled, n, dt, frame, startFrame_.chunk(c), fastKind_.chunk(c), age_.chunk(c), speed_.chunk(c),
+        const unsigned kind = unsigned(settled) | unsigned(chunkCounts_[c].slow == 0) << 1 |
+                              unsigned(chunkCounts_[c].lagging != 0) << 2;
+        PlainPass(kind, n, dt, frame, startFrame_.chunk(c), fastKind_.chunk(c), age_.chunk(c), speed_.chunk(c),
                   accelerationSpeed_.chunk(c), accelerationTurn_.chunk(c), facing_.chunk(c), t.half,
-                  releaseCell_.chunk(c), releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action,
-                  kRest, kMoved, kMovedAndTurned, kSlow, kNone, kReleaseDue);
+                  releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action, kRest, kMoved,
+                  kMovedAndTurned, kSlow, kReleaseDue);
         DirectionPass(n, dt, t.half, speed_.chunk(c), t.turnSin, t.turnCos, t.stepX, t.stepY, t.stepZ);
 
         const uint32_t* action = t.action;
@@ -533,6 +587,7 @@ void QevBulletSystem::Step() {
         const float* turnCos = t.turnCos;
         const float* age = age_.chunk(c);
         uint32_t* releaseCell = releaseCell_.chunk(c);
+        float* releaseTime = releaseTime_.chunk(c);
         Cold* cold = cold_.chunk(c);
         for (size_t i = 0;; ++i) {
             i = PlainPoses(i, n, slots, action, stepX, stepY, stepZ, turnSin, turnCos, data, rotations,
@@ -562,7 +617,9 @@ void QevBulletSystem::Step() {
                 const QevBullet* bullet = b.Get();
                 releases_.push_back({b, bullet ? bullet->flight() : 0});
                 --cells_[releaseCell[i]].refs;
+                if (Lagging(base + i)) --chunkCounts_[c].lagging;
                 releaseCell[i] = kNone;
+                releaseTime[i] = std::numeric_limits<float>::quiet_NaN();
             }
         }
     }

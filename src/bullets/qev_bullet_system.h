@@ -148,11 +148,27 @@ private:
     Column<float> speed_, accelerationSpeed_, accelerationTurn_, facing_, age_;
     Column<float> directionX_, directionY_, directionZ_;
     // A flight's auto release: its cell (kNone without one), the frame it was
-    // bound in, its own age, and its cell's time copied in, so that the vector
-    // pass can tell which fall due without reading the cells.
+    // bound in, its own age, and its cell's time copied in (NaN without one),
+    // so that the vector pass can tell which fall due without reading the
+    // cells. The release's age is kept only in chunks with a lagging flight;
+    // elsewhere it is the flight's age.
     Column<uint32_t> releaseCell_, releaseFrame_;
     Column<float> releaseAge_, releaseTime_;
     Column<Cold> cold_;
+
+    // Per chunk of the columns, what lets the vector pass leave columns
+    // unread: how many of its flights are not fast kind, and how many are
+    // lagging (bound to a release in a later frame than the one they began in).
+    struct ChunkCounts {
+        uint32_t slow = 0, lagging = 0;
+    };
+    std::vector<ChunkCounts> chunkCounts_;
+    bool Lagging(size_t i) const { return releaseCell_[i] != kNone && releaseFrame_[i] != startFrame_[i]; }
+    // Counts flight i into its chunk, or out of it.
+    void CountIn(size_t i);
+    void CountOut(size_t i);
+    // Flight i has just come to lag.
+    void StartLagging(size_t i);
 
     // What the vector pass leaves the scalar one for a chunk: a frame runs
     // both passes a chunk at a time, so one chunk's worth serves every chunk

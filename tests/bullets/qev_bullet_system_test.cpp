@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bullet_test_support.h"
+#include "bullets/shots/qev_linear_shot.h"
 
 using namespace game;
 using bullettest::BulletWorld;
@@ -282,3 +284,150 @@ TEST_F(QevBulletSystemTest, FlightsBegunAmongOthersMatchExactly) {
 }
 
 }  // namespace
+
+// A flight that never turns keeps the direction it was fired in, whatever its
+// facing, also one the vector pass would read back the slow way were it turning.
+TEST_F(QevBulletSystemTest, FlightsThatNeverTurnMatchExactlyAtAnyFacing) {
+    dt = 1.0f / 60.0f;
+    engine::GameObject* identity = world.CreateObject("Identity");
+    Step();
+    std::vector<std::pair<engine::GameObject*, engine::GameObject*>> pairs;
+    for (int copy = 0; copy < 20; ++copy)
+        for (float angle : {1000.0f, -400.0f, 719.75f, -359.9f, 1.0e6f, 3.0e9f, -7.5e8f})
+            pairs.push_back(FirePair(world, {"never turning", L(1.5f, angle, 0.25f, 0), copy % 2, {}}, nullptr,
+                                     identity, nullptr, {0.25f, -0.5f, 0}));
+    for (int i = 1; i <= 40; ++i) {
+        Step();
+        for (auto& [a, b] : pairs) {
+            ASSERT_EQ(a->transform().localPosition(), b->transform().localPosition()) << "at frame " << i;
+            ASSERT_EQ(a->transform().localRotation(), b->transform().localRotation()) << "at frame " << i;
+        }
+    }
+}
+
+// Auto releases bound with the flight, frames after it (between frames and
+// inside one, ahead of the batch's step), or never, to shot times changed in
+// flight, also to times no age reaches (NaN, infinity) and back. Flights are
+// ended early along the way, so that others move between chunks of the
+// columns, some from a chunk where no release was bound late into one where
+// one was. Each release falls in the frame a plain count of the deltas since
+// it was bound gives, against the shot's time of that frame.
+TEST_F(QevBulletSystemTest, ReleasesFallWhenTheDeltasSinceTheyWereBoundReachTheShotsTime) {
+    dt = 1.0f / 60.0f;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* name;
+        int bindAt;  // the frame bound after (0: with the shot), minus for inside that frame; kNever: not bound
+        float time;
+        int changeAt;  // before that frame's step the shot's time becomes changedTo (0: unchanged)
+        float changedTo;
+        bool falls;  // by the last frame
+    };
+    constexpr int kNever = 1000;
+    const std::vector<Row> rows = {
+        {"bound with the shot", 0, 0.5f, 0, 0, true},
+        {"bound frames later", 10, 0.4f, 0, 0, true},
+        {"bound inside a later frame", -12, 0.3f, 0, 0, true},
+        {"bound long after ageing unbound", 40, 0.25f, 0, 0, true},
+        {"never bound", kNever, 0, 0, 0, false},
+        {"bound to a time that is not a number", 0, nan, 0, 0, false},
+        {"bound to infinity", 3, inf, 0, 0, false},
+        {"changed to not a number in flight", 0, 0.6f, 10, nan, false},
+        {"not a number changed to a time long passed", 4, nan, 30, 0.2f, true},
+        {"changed to minus infinity", 6, 5.0f, 15, -inf, true},
+        {"changed to infinity", -14, 0.35f, 18, inf, false},
+    };
+    auto makeShot = [&](const char* name, engine::GameObject* bullet, float time) {
+        auto* s = world.CreateObject(name)->AddComponent<QevLinearShot>();
+        s->BulletPrefab = bullet->handle();
+        s->BulletNum = 1;
+        s->BulletSpeed = 1;
+        s->AccelerationTurn = 20;
+        s->AutoReleaseTime = time;
+        return s;
+    };
+    std::vector<QevLinearShot*> shots;
+    for (const Row& row : rows) {
+        shots.push_back(makeShot(row.name, bulletTemplate, row.time));
+        shots.back()->UseAutoRelease = false;  // bound by hand below
+    }
+    // Fired inside frame 2 and bound as it fires, its time then set to zero
+    // at once: due in the frame after, not in the frame it began.
+    engine::GameObject* zeroedBullet = world.CreateTemplateObject("Zeroed");
+    zeroedBullet->AddComponent<QevBullet>();
+    QevLinearShot* zeroed = makeShot("zeroed", zeroedBullet, 1.0f);
+    zeroed->UseAutoRelease = true;
+    zeroed->BulletNum = 5;
+    zeroed->BetweenDelay = 0;
+    auto* binder = world.CreateObject("Binder")->AddComponent<Launcher>();
+    Step();
+
+    // Rows interleaved, so that every chunk mixes them, then a tail of
+    // flights bound with their shot alone, in chunks of their own.
+    constexpr int kRounds = 190, kTail = 1600;
+    for (int round = 0; round < kRounds; ++round)
+        for (QevLinearShot* s : shots) s->Shot();
+    for (int k = 0; k < kTail; ++k) {
+        shots[0]->Shot();
+        ASSERT_TRUE(system().AttachRelease(*QevBullet::Find(*Pooled().back()), *shots[0]));
+    }
+    const std::vector<engine::GameObject*> objects = Pooled();
+    ASSERT_EQ(objects.size(), rows.size() * kRounds + kTail);
+    struct Expect {
+        engine::GameObject* object;
+        size_t row;
+        bool bound = false, released = false, ended = false;
+        float age = 0;
+    };
+    std::vector<Expect> expect;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        const size_t row = k < rows.size() * kRounds ? k % rows.size() : 0;
+        expect.push_back({objects[k], row, k >= rows.size() * kRounds});
+    }
+    auto bind = [&](int at) {
+        for (Expect& e : expect)
+            if (!e.ended && !e.bound && rows[e.row].bindAt == at) {
+                ASSERT_TRUE(system().AttachRelease(*QevBullet::Find(*e.object), *shots[e.row])) << rows[e.row].name;
+                e.bound = true;
+            }
+    };
+    bind(0);
+
+    for (int i = 1; i <= 90; ++i) {
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].changeAt == i) shots[r]->AutoReleaseTime = rows[r].changedTo;
+        if (i == 5 || i == 20)
+            for (size_t k = size_t(i); k < expect.size(); k += 7)
+                if (!expect[k].ended && !expect[k].released) {
+                    expect[k].object->SetActive(false);
+                    expect[k].ended = true;
+                }
+        binder->fire = [&, i] {
+            bind(-i);
+            if (i == 2) {
+                zeroed->Shot();
+                zeroed->AutoReleaseTime = 0;
+            }
+        };
+        Step();
+        binder->fire = nullptr;
+        for (Expect& e : expect) {
+            if (e.ended || e.released || !e.bound) continue;
+            // Bound inside this frame: it ages from the next.
+            if (rows[e.row].bindAt == -i) continue;
+            e.age += dt;
+            if (e.age >= shots[e.row]->AutoReleaseTime) e.released = true;
+        }
+        for (const Expect& e : expect)
+            if (!e.ended) ASSERT_EQ(e.object->activeSelf(), !e.released) << rows[e.row].name << " at frame " << i;
+        if (i == 2 || i == 3) {
+            ASSERT_EQ(Pooled().size(), objects.size());
+            const auto copies = pool().PooledObjects(*zeroedBullet);
+            ASSERT_EQ(copies.size(), 5u);
+            for (auto* o : copies) EXPECT_EQ(o->activeSelf(), i == 2) << "zeroed at frame " << i;
+        }
+        bind(i);
+    }
+    for (const Expect& e : expect)
+        if (!e.ended) EXPECT_EQ(e.released, rows[e.row].falls) << rows[e.row].name;
+}
