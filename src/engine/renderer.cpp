@@ -379,7 +379,11 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                 float px, py, sx, sy;
                 Quat q;
                 bool normalize = false;
-                if (d.parent == TransformData::kNoParent) {
+                if (k.id == SpriteRegistry::kNone) {
+                    // A hole: nothing to draw, and no pose to read.
+                    px = py = sx = sy = 0;
+                    q = Quat::Identity();
+                } else if (d.parent == TransformData::kNoParent) {
                     px = d.localPosition.x, py = d.localPosition.y;
                     sx = d.localScale.x, sy = d.localScale.y;
                     q = store.LocalRotation(k.slot);
@@ -420,7 +424,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
             for (size_t t = 0; t < n; ++t) {
                 const size_t i = first + t;
                 const SpriteRegistry::Entry& k = entry[i];
-                const bool visible = block.visible[t] != 0;
+                const bool visible = (block.visible[t] != 0) & (k.id != SpriteRegistry::kNone);
                 const float sx2 = block.sx2[t], sy2 = block.sy2[t];
                 // Only a sprite in view looks up (and so may paint) a cell.
                 if (visible & (!haveCell | !(std::fabs(sx2 - cellX2) <= cellX2 * kSameSize) |

@@ -87,6 +87,64 @@ void SpriteRegistry::Resolve(Entry& e, const SpriteLibrary& library) const {
     e.flags &= uint8_t(~Entry::kUnresolved);
 }
 
+SpriteRegistry::Placing SpriteRegistry::Place(const Entry q, bool endFree, size_t& budget) {
+    // Holes keep the key they had, so [0, sorted_) stays sorted by (order,
+    // sprite, creation) holes and all, and a binary search finds where q goes.
+    Entry* const placed = entries_.data();
+    const size_t end = sorted_;
+    auto keyLess = [](const Entry& a, const Entry& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.sprite != b.sprite) return a.sprite < b.sprite;
+        return a.serial < b.serial;
+    };
+    const size_t p = size_t(std::partition_point(placed, placed + end, [&](const Entry& e) { return keyLess(e, q); }) -
+                            placed);
+    // Every live entry before p comes before q; the first live one from p on
+    // must come after it (a tie on the key, two renderers of one object, is
+    // left to the merge).
+    size_t live = p;
+    while (live < end && live - p < kReach && IsHole(placed[live])) ++live;
+    if (live < end && (IsHole(placed[live]) || !Before(q, placed[live]))) return kUnplaced;
+    auto put = [&](size_t at) {
+        placed[at] = q;
+        places_[q.id] = uint32_t(at);
+    };
+    if (live > p || (p > 0 && IsHole(placed[p - 1]))) {
+        // A hole where q goes: most often the one its own object left.
+        put(live > p ? p : p - 1);
+        --holes_;
+        return kFilled;
+    }
+    // The nearest hole, the entries between moved one place towards it, as
+    // long as that moves fewer than a merge would. The place past the end
+    // counts as one when nothing is queued before q.
+    auto holeAt = [&](size_t i) { return i < end ? IsHole(placed[i]) : i == end && endFree; };
+    for (size_t d = 0; d <= budget && (p + d <= end || d < p); ++d) {
+        if (holeAt(p + d)) {
+            for (size_t k = p + d; k > p; --k) {
+                placed[k] = placed[k - 1];
+                places_[placed[k].id] = uint32_t(k);
+            }
+            put(p);
+            budget -= d;
+            if (p + d == end) return kGrew;
+            --holes_;
+            return kFilled;
+        }
+        if (d > 0 && d < p && IsHole(placed[p - 1 - d])) {
+            for (size_t k = p - 1 - d; k < p - 1; ++k) {
+                placed[k] = placed[k + 1];
+                places_[placed[k].id] = uint32_t(k);
+            }
+            put(p - 1);
+            budget -= d;
+            --holes_;
+            return kFilled;
+        }
+    }
+    return kUnplaced;
+}
+
 const std::vector<SpriteRegistry::Entry>& SpriteRegistry::InDrawOrder(const SpriteLibrary& library) {
     // Another library, or sprites loaded or replaced: every id is looked up
     // again and the whole array sorted afresh.
@@ -99,10 +157,38 @@ const std::vector<SpriteRegistry::Entry>& SpriteRegistry::InDrawOrder(const Spri
     if (sorted_ == entries_.size() && holes_ == 0) return entries_;
 
     const auto queue = entries_.begin() + std::ptrdiff_t(sorted_);
+    const size_t queuedHoles = size_t(std::count_if(queue, entries_.end(), IsHole));
     entries_.erase(std::remove_if(queue, entries_.end(), IsHole), entries_.end());
+    holes_ -= queuedHoles;
     for (auto it = queue; it != entries_.end(); ++it)
         if (it->flags & Entry::kUnresolved) Resolve(*it, library);
-    std::sort(queue, entries_.end(), Before);
+
+    // A frame of bullets coming and going puts each new entry into a hole
+    // near its place, most often the one its own object left: the array is
+    // drawn holes and all while they are few, and merged afresh only when
+    // they are many or an entry finds none within reach.
+    std::sort(entries_.begin() + std::ptrdiff_t(sorted_), entries_.end(), Before);
+    if (sorted_ > 0) {
+        // In order, so that what goes after everything placed (the newest
+        // copies of the last run) joins the end as it comes.
+        size_t kept = sorted_;
+        size_t budget = sorted_ / 8;
+        for (size_t k = sorted_; k < entries_.size(); ++k) {
+            // Once one stays queued, the place past the end is taken.
+            const Placing placing = Place(entries_[k], kept == sorted_, budget);
+            if (placing == kFilled) continue;
+            if (placing == kGrew) {
+                ++sorted_;
+                ++kept;
+                continue;
+            }
+            entries_[kept] = entries_[k];
+            places_[entries_[kept].id] = uint32_t(kept);
+            ++kept;
+        }
+        entries_.resize(kept);
+        if (kept == sorted_ && holes_ * kHoleShare <= sorted_) return entries_;
+    }
 
     // One pass: the placed entries less their holes merged with the queue,
     // each id's new place noted as it goes.

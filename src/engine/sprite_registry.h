@@ -7,9 +7,10 @@
 // Renderers join in their enable hook, leave in their disable hook and tell
 // the registry of every change to what it holds. A change of key (order or
 // sprite) takes the entry out of its place and queues it; the next
-// `InDrawOrder` sorts only the queued entries and merges them in, so a frame
-// in which bullets come and go costs one pass over the array, and a steady
-// frame none.
+// `InDrawOrder` puts each queued entry into a hole near its place (a pooled
+// bullet's own, most often), so a frame in which bullets come and go moves a
+// few entries; it sorts and merges the whole array only when holes grow many
+// or an entry finds none near, and a steady frame costs nothing.
 //
 // Entries are found by a stable id the renderer keeps; their places in the
 // array move when it is merged or compacted.
@@ -55,9 +56,9 @@ public:
     void SetColor(uint32_t id, Color color);
     void SetFlips(uint32_t id, bool flipX, bool flipY);
 
-    // Every entry in draw order with sprite ids from `library`; holes and
-    // queued entries are merged away first. The reference holds until the
-    // next change.
+    // Every entry in draw order with sprite ids from `library`, queued ones
+    // put in place first. Holes (id kNone) may remain, a few: the caller
+    // passes over them. The reference holds until the next change.
     const std::vector<Entry>& InDrawOrder(const SpriteLibrary& library);
     // The full tint, for sprites drawn from their meshes.
     Color tint(uint32_t id) const { return records_[id].tint; }
@@ -78,6 +79,16 @@ private:
     // The entry of `id` moved to the queue (a new key takes it out of order).
     Entry& Requeue(uint32_t id);
     void Resolve(Entry& e, const SpriteLibrary& library) const;
+    // Puts a queued entry into a hole at its place in draw order, or into the
+    // nearest one by moving the entries between, at most `budget` of them
+    // (less what it moved). With `endFree` the place just past the placed
+    // entries counts as a hole: taking it grows them by one.
+    enum Placing { kFilled, kGrew, kUnplaced };
+    Placing Place(Entry q, bool endFree, size_t& budget);
+    // How far a run of holes is looked through for the live entry after it.
+    static constexpr size_t kReach = 32;
+    // Holes are drawn past while at most one in kHoleShare of the placed entries.
+    static constexpr size_t kHoleShare = 16;
     // Holes out, order kept; for when nothing draws for a long while.
     void Compact();
 

@@ -279,6 +279,44 @@ TEST_F(RendererTest, EqualSpritesShareBatchesHoweverMany) {
     EXPECT_EQ(batches[2]->layer, 0);
 }
 
+// Pooled bullets switched off and on between frames leave holes in the draw
+// order that are drawn past: every frame draws exactly the active sprites,
+// in creation order, each once.
+TEST_F(RendererTest, SpritesComingAndGoingDrawInCreationOrderWithNoGapDrawn) {
+    std::vector<GameObject*> bullets;
+    for (int i = 0; i < 240; ++i)
+        bullets.push_back(&Sprite("dot", {-2.5f + 0.125f * float(i % 40), -4.0f + 1.5f * float(i / 40), 0})->gameObject());
+    Random::Seed(31);
+    for (int frame = 0; frame < 200; ++frame) {
+        for (int c = Random::Range(1, 8); c > 0; --c) {
+            GameObject* o = bullets[size_t(Random::Range(0, int(bullets.size())))];
+            o->SetActive(!o->activeSelf());
+        }
+        Build();
+        std::vector<Vec2> want;
+        for (GameObject* o : bullets)
+            if (o->activeSelf()) {
+                const Vec3 p = o->transform().position();
+                want.push_back({540.0f + 192.0f * p.x, 960.0f + 192.0f * p.y});
+            }
+        std::vector<Vec2> got;
+        for (const DrawCommand* c : Batches())
+            for (uint32_t q = c->firstIndex; q < c->firstIndex + c->indexCount; q += 6) {
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (uint32_t k = q; k < q + 6; ++k) {
+                    const DrawVertex& v = list.vertices()[list.indices()[k]];
+                    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+                }
+                got.push_back({(x0 + x1) / 2, (y0 + y1) / 2});
+            }
+        ASSERT_EQ(got.size(), want.size()) << "frame " << frame;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_NEAR(got[i].x, want[i].x, 0.5f) << "frame " << frame << ", quad " << i;
+            ASSERT_NEAR(got[i].y, want[i].y, 0.5f) << "frame " << frame << ", quad " << i;
+        }
+    }
+}
+
 TEST_F(RendererTest, SortingOrderThenCreationDecidesWhatIsOnTop) {
     SpriteRenderer* front = Sprite("square", {0, 0, 0}, 5);
     Sprite("square", {1, 0, 0}, 0);

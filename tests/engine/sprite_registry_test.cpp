@@ -44,7 +44,11 @@ std::vector<Expected> Slowly(const std::vector<Handle<SpriteRenderer>>& renderer
     return out;
 }
 
-void ExpectSame(const std::vector<SpriteRegistry::Entry>& got, const std::vector<Expected>& want, int step) {
+void ExpectSame(const std::vector<SpriteRegistry::Entry>& drawn, const std::vector<Expected>& want, int step) {
+    // Holes are passed over by whoever draws.
+    std::vector<SpriteRegistry::Entry> got;
+    for (const auto& e : drawn)
+        if (e.id != SpriteRegistry::kNone) got.push_back(e);
     ASSERT_EQ(got.size(), want.size()) << "step " << step;
     for (size_t i = 0; i < got.size(); ++i) {
         const auto& g = got[i];
@@ -103,6 +107,46 @@ TEST(SpriteRegistry, KeepsDrawOrderThroughChurnLikeAFullSort) {
             ExpectSame(world.sprites().InDrawOrder(*drawn), Slowly(renderers, *drawn), step);
     }
     ExpectSame(world.sprites().InDrawOrder(*drawn), Slowly(renderers, *drawn), -1);
+}
+
+// A pool's bullets: one sprite and order for most, switched off and on again
+// a few at a time, new copies made now and then, and an object with two
+// renderers, checked after every change. Each comes back into the hole its
+// object left or one near it, or the array is merged afresh.
+TEST(SpriteRegistry, PooledSpritesFillTheirHolesInDrawOrder) {
+    World world;
+    SpriteLibrary library;
+    for (const char* name : {"a", "b"}) library.LoadText(name, kCircle, std::string(name) + ".json");
+    Random::Seed(23);
+    std::vector<Handle<SpriteRenderer>> renderers;
+    std::vector<GameObject*> objects;
+    auto make = [&](const char* sprite, int order) {
+        GameObject* o = world.CreateObject("bullet");
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->SetSprite(sprite);
+        r->SetSortingOrder(order);
+        renderers.push_back(r->HandleAs<SpriteRenderer>());
+        objects.push_back(o);
+    };
+    for (int i = 0; i < 300; ++i) make(i % 10 == 0 ? "b" : "a", i % 50 == 0 ? 1 : 0);
+    // Two renderers of one object tie on their key.
+    auto* twin = objects[7]->AddComponent<SpriteRenderer>();
+    twin->SetSprite("a");
+    renderers.push_back(twin->HandleAs<SpriteRenderer>());
+    ExpectSame(world.sprites().InDrawOrder(library), Slowly(renderers, library), -1);
+
+    for (int step = 0; step < 1500; ++step) {
+        const int changes = Random::Range(1, 6);
+        for (int c = 0; c < changes; ++c) {
+            GameObject* o = objects[size_t(Random::Range(0, int(objects.size())))];
+            o->SetActive(!o->activeSelf());
+        }
+        if (step % 50 == 0) make("a", 0);
+        if (step % 173 == 0) twin->SetEnabled(!twin->enabled());
+        if (step == 700)  // a wave of leaving: more holes than are drawn past
+            for (size_t i = 0; i < objects.size(); i += 3) objects[i]->SetActive(false);
+        ExpectSame(world.sprites().InDrawOrder(library), Slowly(renderers, library), step);
+    }
 }
 
 TEST(SpriteRegistry, ASteadyDrawIsTheSameArrayUntouched) {
