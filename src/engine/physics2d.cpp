@@ -106,7 +106,8 @@ void Physics2D::Register(Collider2D& c) {
         }
     CopySettings(c, d, info);
     x.epoch = nextEpoch_++;
-    x.joinedAt = detections_;
+    info.joined = true;
+    joinedSince_.push_back(p);
     x.dense = at;
     c.proxy_ = p;
 }
@@ -193,9 +194,9 @@ void Physics2D::Step(World& world, float dt) {
         if (pass == passing_.size() || passing_[pass] != pair.key) current_.push_back(pair.key);
         while (j < previous_.size() && previous_[j] < pair.key) ++j;
         bool had = j < previous_.size() && previous_[j] == pair.key;
+        if (had && !denseInfo_[pair.lo].joined && !denseInfo_[pair.hi].joined) continue;
         const Proxy& lo = proxies_[denseInfo_[pair.lo].proxy];
         const Proxy& hi = proxies_[denseInfo_[pair.hi].proxy];
-        if (had && lo.joinedAt != detections_ && hi.joinedAt != detections_) continue;
         Entered e;
         e.collider[0] = lo.collider->HandleAs<Collider2D>();
         e.collider[1] = hi.collider->HandleAs<Collider2D>();
@@ -210,7 +211,9 @@ void Physics2D::Step(World& world, float dt) {
     }
     previous_.swap(current_);
     // Registrations from here on (inside the hooks below) count for the next step.
-    ++detections_;
+    for (uint32_t p : joinedSince_)
+        if (proxies_[p].collider) denseInfo_[proxies_[p].dense].joined = false;
+    joinedSince_.clear();
     Dispatch();
 }
 

@@ -88,7 +88,6 @@ private:
     struct Proxy {
         Collider2D* collider = nullptr;  // set only while registered
         uint64_t epoch = 0;              // new for every registration; 0 when free
-        uint64_t joinedAt = 0;           // detections done when it registered
         uint32_t dense = 0;              // position in dense_
     };
     // What every step reads of a registered collider, in registration order
@@ -108,6 +107,10 @@ private:
         Vec2 offset{};
         bool trigger = false;
         bool listening = false;  // a component of its object has a contact hook
+        // Registered since the last detection: its pairs all count as new.
+        // In what would be padding, so that the pass over this step's pairs
+        // tells a pair that stays without reading either proxy.
+        bool joined = false;
     };
     // Key: lower id << 32 | higher id << 1 | trigger. Sorting by key is the
     // dispatch order, and a pair that turns trigger reads as a new pair.
@@ -181,7 +184,8 @@ private:
     float restThreshold_ = 1.0f;
     uint32_t nextId_ = 1;
     uint64_t nextEpoch_ = 1;
-    uint64_t detections_ = 0;
+    // The proxies registered since the last detection, whose joined flags it clears.
+    std::vector<uint32_t> joinedSince_;
     bool dispatching_ = false;
 
     // Proxies and the settings beside the dense shapes are looked up per
