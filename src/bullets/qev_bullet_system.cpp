@@ -97,32 +97,33 @@ inline float Pick(bool c, float a, float b) {
 // bits.
 // kSettled: no flight began nor had its auto release bound in this frame, so
 // neither frame column needs reading (each column the pass streams costs about
-// as much as its arithmetic). kAllFast: the chunk holds no flight the pass
-// must leave to the scalar one, so fastKind need not be read. kLagging: the
+// as much as its arithmetic). kLagging: the
 // chunk holds a flight whose release was bound after the frame it began; in
 // any other chunk every bound release has aged exactly as its flight has (from
 // zero, by the same deltas in the same frames), so the age stands in for it
 // and the release's own age is neither read nor kept. An unbound flight's
 // release time is NaN, which no age reaches, so the pass needs no column to
 // tell whether a release is bound.
-template <bool kSettled, bool kAllFast, bool kLagging>
+template <bool kSettled, bool kLagging>
 __attribute__((always_inline)) inline void PlainPassBody(
-    size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame, const uint32_t* __restrict fastKind,
-    float* __restrict age, float* __restrict speed, const float* __restrict accelerationSpeed,
-    const float* __restrict accelerationTurn, float* __restrict facing, float* __restrict half,
+    size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame, float* __restrict age,
+    float* __restrict speed, const float* __restrict accelerationSpeed, const float* __restrict fastTurn,
+    float* __restrict facing, float* __restrict half,
     const uint32_t* __restrict releaseFrame, float* __restrict releaseAge, const float* __restrict releaseTime,
     uint32_t* __restrict action, uint32_t kRest, uint32_t kMoved, uint32_t kMovedAndTurned, uint32_t kSlow,
     uint32_t kReleaseDue) {
     // Every load unconditional and every condition a mask (& and |, not && and
     // ||), so the loop has no control flow for the vectoriser to refuse.
     for (size_t i = 0; i < n; ++i) {
-        const bool eligible = kAllFast || fastKind[i] != 0;
+        const float rate = fastTurn[i];
+        // NaN marks a flight the pass must leave to the scalar one.
+        const bool eligible = rate == rate;
         const float a0 = age[i], f = facing[i], v0 = speed[i];
         const bool started = kSettled || startFrame[i] != frame;
         const float a = Pick(started, a0, a0 + dt);
         age[i] = a;
 
-        const float turn = accelerationTurn[i] * dt;
+        const float turn = rate * dt;
         const bool turning = turn != 0;
         float wrapped = f < 0.0f ? f + 360.0f : (f >= 360.0f ? f - 360.0f : f);
         wrapped = wrapped >= 360.0f ? 0.0f : wrapped;  // -tiny + 360 can round up to 360
@@ -154,27 +155,22 @@ __attribute__((always_inline)) inline void PlainPassBody(
     }
 }
 
-// `kind` holds kSettled, kAllFast and kLagging in its bits 0, 1 and 2.
+// `kind` holds kSettled and kLagging in its bits 0 and 1.
 __attribute__((target_clones("avx2", "default"))) void PlainPass(
-    unsigned kind, size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame,
-    const uint32_t* __restrict fastKind, float* __restrict age, float* __restrict speed,
-    const float* __restrict accelerationSpeed, const float* __restrict accelerationTurn, float* __restrict facing,
+    unsigned kind, size_t n, float dt, uint32_t frame, const uint32_t* __restrict startFrame, float* __restrict age,
+    float* __restrict speed, const float* __restrict accelerationSpeed, const float* __restrict fastTurn,
+    float* __restrict facing,
     float* __restrict half, const uint32_t* __restrict releaseFrame, float* __restrict releaseAge,
     const float* __restrict releaseTime, uint32_t* __restrict action, uint32_t kRest, uint32_t kMoved,
     uint32_t kMovedAndTurned, uint32_t kSlow, uint32_t kReleaseDue) {
-#define ZARNOTH_PLAIN_PASS(S, F, L)                                                                              \
-    PlainPassBody<S, F, L>(n, dt, frame, startFrame, fastKind, age, speed, accelerationSpeed, accelerationTurn, \
-                           facing, half, releaseFrame, releaseAge, releaseTime, action, kRest, kMoved,         \
-                           kMovedAndTurned, kSlow, kReleaseDue)
-    switch (kind & 7u) {
-        case 0: ZARNOTH_PLAIN_PASS(false, false, false); break;
-        case 1: ZARNOTH_PLAIN_PASS(true, false, false); break;
-        case 2: ZARNOTH_PLAIN_PASS(false, true, false); break;
-        case 3: ZARNOTH_PLAIN_PASS(true, true, false); break;
-        case 4: ZARNOTH_PLAIN_PASS(false, false, true); break;
-        case 5: ZARNOTH_PLAIN_PASS(true, false, true); break;
-        case 6: ZARNOTH_PLAIN_PASS(false, true, true); break;
-        default: ZARNOTH_PLAIN_PASS(true, true, true); break;
+#define ZARNOTH_PLAIN_PASS(S, L)                                                                                  \
+    PlainPassBody<S, L>(n, dt, frame, startFrame, age, speed, accelerationSpeed, fastTurn, facing, half, releaseFrame, \
+                        releaseAge, releaseTime, action, kRest, kMoved, kMovedAndTurned, kSlow, kReleaseDue)
+    switch (kind & 3u) {
+        case 0: ZARNOTH_PLAIN_PASS(false, false); break;
+        case 1: ZARNOTH_PLAIN_PASS(true, false); break;
+        case 2: ZARNOTH_PLAIN_PASS(false, true); break;
+        default: ZARNOTH_PLAIN_PASS(true, true); break;
     }
 #undef ZARNOTH_PLAIN_PASS
 }
@@ -240,10 +236,9 @@ template <class F>
 void QevBulletSystem::ForEachColumn(F&& f) {
     f(slot_);
     f(startFrame_);
-    f(fastKind_);
     f(speed_);
     f(accelerationSpeed_);
-    f(accelerationTurn_);
+    f(fastTurn_);
     f(facing_);
     f(age_);
     f(directionX_);
@@ -343,14 +338,14 @@ void QevBulletSystem::Move(size_t i, float dt) {
             break;
         }
         case kWave:
-            c.storedAngle += accelerationTurn_[i] * dt;
+            c.storedAngle += c.accelerationTurn * dt;
             if (c.waveSpeed > 0 && c.waveRangeSize > 0)
                 SetFacing(i, c.storedAngle + c.waveRangeSize * 0.5f * engine::Sin(c.waveSpeed * c.frameCount / 100.0f),
                           identityParent);
             c.frameCount += 1.0f;
             break;
         default: {
-            float turn = accelerationTurn_[i] * dt;
+            float turn = c.accelerationTurn * dt;
             // Turning by nothing leaves the rotation as it was fired.
             if (turn != 0) SetFacing(i, ReadFacing(i) + turn, identityParent);
             break;
@@ -400,21 +395,20 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     slot_[i] = bullet.transform().slot();
     startFrame_[i] = Frame32(world);
     boundFrame_ = startFrame_[i];
-    fastKind_[i] = fast;
     speed_[i] = launch.speed;
     accelerationSpeed_[i] = launch.accelerationSpeed;
-    accelerationTurn_[i] = launch.accelerationTurn;
+    c.accelerationTurn = launch.accelerationTurn;
+    fastTurn_[i] = fast ? launch.accelerationTurn : std::numeric_limits<float>::quiet_NaN();
     releaseCell_[i] = kNone;
     releaseTime_[i] = std::numeric_limits<float>::quiet_NaN();
     if (chunkCounts_.size() < slot_.chunkCount()) chunkCounts_.resize(slot_.chunkCount());
-    CountIn(i);
 
     // The first step: face the start angle, then one movement step, with the
     // delta of the frame the shot is fired in.
     const float dt = QevTimer::Instance().DeltaTime();
     // A plain flight that turns in that step faces again before anything
     // reads its pose, so only its angle is set here.
-    if (c.mode == kPlain && accelerationTurn_[i] * dt != 0)
+    if (c.mode == kPlain && c.accelerationTurn * dt != 0)
         facing_[i] = launch.angle;
     else
         SetFacing(i, launch.angle, ParentIsIdentity(slot_[i]));
@@ -431,7 +425,6 @@ bool QevBulletSystem::Flying(const QevBullet& bullet) const {
 }
 
 void QevBulletSystem::CountIn(size_t i) {
-    if (!fastKind_[i]) ++chunkCounts_[i / Column<float>::kChunkSize].slow;
     if (Lagging(i)) StartLagging(i);
 }
 
@@ -448,9 +441,7 @@ void QevBulletSystem::StartLagging(size_t i) {
 }
 
 void QevBulletSystem::CountOut(size_t i) {
-    ChunkCounts& counts = chunkCounts_[i / Column<float>::kChunkSize];
-    if (!fastKind_[i]) --counts.slow;
-    if (Lagging(i)) --counts.lagging;
+    if (Lagging(i)) --chunkCounts_[i / Column<float>::kChunkSize].lagging;
 }
 
 void QevBulletSystem::Remove(QevBullet& bullet) {
@@ -570,10 +561,9 @@ void QevBulletSystem::Step() {
         const size_t n = slot_.chunkSize(c);
         const size_t base = c * Column<float>::kChunkSize;
         Scratch& t = *scratch_;
-        const unsigned kind = unsigned(settled) | unsigned(chunkCounts_[c].slow == 0) << 1 |
-                              unsigned(chunkCounts_[c].lagging != 0) << 2;
-        PlainPass(kind, n, dt, frame, startFrame_.chunk(c), fastKind_.chunk(c), age_.chunk(c), speed_.chunk(c),
-                  accelerationSpeed_.chunk(c), accelerationTurn_.chunk(c), facing_.chunk(c), t.half,
+        const unsigned kind = unsigned(settled) | unsigned(chunkCounts_[c].lagging != 0) << 1;
+        PlainPass(kind, n, dt, frame, startFrame_.chunk(c), age_.chunk(c), speed_.chunk(c),
+                  accelerationSpeed_.chunk(c), fastTurn_.chunk(c), facing_.chunk(c), t.half,
                   releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action, kRest, kMoved,
                   kMovedAndTurned, kSlow, kReleaseDue);
         DirectionPass(n, dt, t.half, speed_.chunk(c), t.turnSin, t.turnCos, t.stepX, t.stepY, t.stepZ);

@@ -102,6 +102,7 @@ private:
         float frameCount = 0;
         float waveSpeed = 0, waveRangeSize = 0;
         float homingAngleSpeed = 0;
+        float accelerationTurn = 0;
         engine::ObjectHandle homingTarget{};
         engine::Handle<QevBullet> bullet{};
     };
@@ -141,11 +142,12 @@ private:
     template <class T>
     using Column = engine::ChunkedArray<T>;
     Column<uint32_t> slot_, startFrame_;
-    // fastKind_: 1 for a flight the vector pass may move (plain, turned about
-    // z alone, no pause window), else 0; a word of its own as wide as the
-    // floats beside it, as bit tests keep the pass from vectorising.
-    Column<uint32_t> fastKind_;
-    Column<float> speed_, accelerationSpeed_, accelerationTurn_, facing_, age_;
+    // fastTurn_: the turn rate of a flight the vector pass may move (plain,
+    // turned about z alone, no pause window), NaN for any other, so that the
+    // pass tells them apart by a column it reads anyway (the true rate is in
+    // Cold). A flight whose own rate is NaN faces NaN from its first step on,
+    // which the pass would leave to the scalar one all the same.
+    Column<float> speed_, accelerationSpeed_, fastTurn_, facing_, age_;
     Column<float> directionX_, directionY_, directionZ_;
     // A flight's auto release: its cell (kNone without one), the frame it was
     // bound in, its own age, and its cell's time copied in (NaN without one),
@@ -157,10 +159,10 @@ private:
     Column<Cold> cold_;
 
     // Per chunk of the columns, what lets the vector pass leave columns
-    // unread: how many of its flights are not fast kind, and how many are
-    // lagging (bound to a release in a later frame than the one they began in).
+    // unread: how many of its flights are lagging (bound to a release in a
+    // later frame than the one they began in).
     struct ChunkCounts {
-        uint32_t slow = 0, lagging = 0;
+        uint32_t lagging = 0;
     };
     std::vector<ChunkCounts> chunkCounts_;
     bool Lagging(size_t i) const { return releaseCell_[i] != kNone && releaseFrame_[i] != startFrame_[i]; }

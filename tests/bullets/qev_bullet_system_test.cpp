@@ -418,8 +418,10 @@ TEST_F(QevBulletSystemTest, ReleasesFallWhenTheDeltasSinceTheyWereBoundReachTheS
             e.age += dt;
             if (e.age >= shots[e.row]->AutoReleaseTime) e.released = true;
         }
-        for (const Expect& e : expect)
-            if (!e.ended) ASSERT_EQ(e.object->activeSelf(), !e.released) << rows[e.row].name << " at frame " << i;
+        for (const Expect& e : expect) {
+            if (e.ended) continue;
+            ASSERT_EQ(e.object->activeSelf(), !e.released) << rows[e.row].name << " at frame " << i;
+        }
         if (i == 2 || i == 3) {
             ASSERT_EQ(Pooled().size(), objects.size());
             const auto copies = pool().PooledObjects(*zeroedBullet);
@@ -428,6 +430,8 @@ TEST_F(QevBulletSystemTest, ReleasesFallWhenTheDeltasSinceTheyWereBoundReachTheS
         }
         bind(i);
     }
-    for (const Expect& e : expect)
-        if (!e.ended) EXPECT_EQ(e.released, rows[e.row].falls) << rows[e.row].name;
+    for (const Expect& e : expect) {
+        if (e.ended) continue;
+        EXPECT_EQ(e.released, rows[e.row].falls) << rows[e.row].name;
+    }
 }
