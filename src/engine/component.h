@@ -30,6 +30,10 @@ enum HookBits : uint32_t {
     // Has a start hook: a class with neither one nor a per-frame hook is
     // never queued to start.
     kHookStart = 1u << 4,
+    // Has an enable or a disable hook: a pooled bullet's plain markers go
+    // in and out of play without a call to an empty hook each time.
+    kHookEnable = 1u << 5,
+    kHookDisable = 1u << 6,
 };
 
 struct ComponentType {
@@ -117,6 +121,8 @@ constexpr uint32_t HookMaskOf() {
     if (Overrides(&T::LateUpdate)) m |= kHookLateUpdate;
     if (Overrides(&T::OnGUI)) m |= kHookOnGUI;
     if (Overrides(&T::Start)) m |= kHookStart;
+    if (Overrides(&T::OnEnable)) m |= kHookEnable;
+    if (Overrides(&T::OnDisable)) m |= kHookDisable;
     if (Overrides(&T::OnTriggerEnter2D) || Overrides(&T::OnCollisionEnter2D)) m |= kHookContact;
     return m;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_list.h"
 #include "engine/handle.h"
 #include "engine/transform.h"
 
@@ -96,7 +97,7 @@ public:
                 if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    const std::vector<Component*>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Calls the handler of that name on every component that declares one; an
     // object without one ignores the message.
@@ -120,7 +121,9 @@ private:
 
     // What the frame reads of an object comes first, within one cache line;
     // the flags fill the transform's tail padding (the three rare ones share
-    // a byte), so that a pooled bullet's object takes 136 bytes.
+    // a byte). What going in and out of play reads follows: the components
+    // (held inside the object, see ComponentList) and the children. A pooled
+    // bullet's object takes 160 bytes and no block for its component list.
     World* world_;
     SlotRef self_;
     [[no_unique_address]] Transform transform_;
@@ -130,10 +133,10 @@ private:
     bool destroyQueued_ : 1 = false;
     bool dying_ : 1 = false;       // inside its final destroy: activation is refused
     bool persistent_ : 1 = false;  // kept across scene loads (roots only)
-    const std::string* tag_ = &Untagged();
-    std::vector<Component*> components_;
-    ObjectHandle parent_{};
+    ComponentList components_;
     std::vector<ObjectHandle> children_;
+    ObjectHandle parent_{};
+    const std::string* tag_ = &Untagged();
     uint64_t serial_;
     std::string name_;
 

@@ -132,9 +132,6 @@ Component* World::AddComponent(GameObject& o, const ComponentType& type) {
     c->type_ = &type;
     c->self_ = SlotRef{index, slot.generation};
     c->serial_ = nextSerial_++;
-    // Most objects carry a few components: room for four at once, rather
-    // than growing through one, two and four.
-    if (o.components_.capacity() == 0) o.components_.reserve(4);
     o.components_.push_back(c);
     if (!o.isTemplate_) {
         if (type.hooks & kHookUpdate) Register(update_, *c);
@@ -163,13 +160,13 @@ void World::EnableComponent(Component& c) {
             c.startCalled_ = true;
         }
     }
-    c.OnEnable();
+    if (c.type_->hooks & kHookEnable) c.OnEnable();
 }
 
 void World::DisableComponent(Component& c) {
     c.enableCalled_ = false;
     if (routines_->Hosts(c.self_)) routines_->StopAll(&c);
-    c.OnDisable();
+    if (c.type_->hooks & kHookDisable) c.OnDisable();
 }
 
 void World::Activate(GameObject& o) {
@@ -361,7 +358,7 @@ void World::DestroyComponentNow(Component& c) {
     c.destroyed_ = true;
     if (c.enableCalled_) DisableComponent(c);
     if (c.awakeCalled_) c.OnDestroy();
-    std::erase(c.owner_->components_, &c);
+    c.owner_->components_.erase(&c);
     FreeComponent(c);
 }
 

@@ -37,6 +37,24 @@ struct Tracer : Component {
     void OnDestroy() override { Say("destroy"); }
 };
 
+// Hear some of the enable and disable hooks, directly or through a base,
+// or none: each says its class's name, so the order among them shows.
+struct HearsBoth : Component {
+    static constexpr const char* kTypeName = "HearsBoth";
+    void OnEnable() override { gTrace->push_back(type().name + "+"); }
+    void OnDisable() override { gTrace->push_back(type().name + "-"); }
+};
+struct InheritsBoth : HearsBoth {
+    static constexpr const char* kTypeName = "InheritsBoth";
+};
+struct HearsDisable : Component {
+    static constexpr const char* kTypeName = "HearsDisable";
+    void OnDisable() override { gTrace->push_back(type().name + "-"); }
+};
+struct HearsNone : Component {
+    static constexpr const char* kTypeName = "HearsNone";
+};
+
 struct Early : Component {
     static constexpr const char* kTypeName = "Early";
     static constexpr int kExecutionOrder = -10;
@@ -252,4 +270,71 @@ TEST(Time, SmoothDeltaEqualsAFixedStepAndScaleFreezesGameTime) {
     EXPECT_EQ(world.time().time(), before);
     EXPECT_EQ(world.time().deltaTime(), 0.0f);
     EXPECT_EQ(world.time().unscaledDeltaTime(), 0.5f);
+}
+
+TEST_F(LifecycleTest, EnableAndDisableHooksReachTheClassesThatHaveThemInOrder) {
+    struct Row {
+        const ComponentType& type;
+        bool enable, disable;
+    };
+    const Row rows[] = {
+        {TypeOf<HearsBoth>(), true, true},
+        {TypeOf<InheritsBoth>(), true, true},
+        {TypeOf<HearsDisable>(), false, true},
+        {TypeOf<HearsNone>(), false, false},
+        {TypeOf<Early>(), false, false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ((r.type.hooks & kHookEnable) != 0, r.enable) << r.type.name;
+        EXPECT_EQ((r.type.hooks & kHookDisable) != 0, r.disable) << r.type.name;
+    }
+    // Among ones that hear nothing, the others keep their order in and out
+    // of play, through their own flags and through the final destroy; the
+    // silent ones still count as enabled exactly while in play.
+    GameObject* o = world.CreateObject("o");
+    o->SetActive(false);
+    auto* none = o->AddComponent<HearsNone>();
+    o->AddComponent<InheritsBoth>();
+    o->AddComponent<HearsNone>();
+    auto* disableOnly = o->AddComponent<HearsDisable>();
+    auto* both = o->AddComponent<HearsBoth>();
+    o->SetActive(true);
+    EXPECT_EQ(Take(), (Trace{"InheritsBoth+", "HearsBoth+"}));
+    EXPECT_TRUE(none->isActiveAndEnabled());
+    o->SetActive(false);
+    EXPECT_EQ(Take(), (Trace{"InheritsBoth-", "HearsDisable-", "HearsBoth-"}));
+    EXPECT_FALSE(none->isActiveAndEnabled());
+    o->SetActive(true);
+    disableOnly->SetEnabled(false);
+    none->SetEnabled(false);
+    both->SetEnabled(false);
+    both->SetEnabled(true);
+    EXPECT_EQ(Take(), (Trace{"InheritsBoth+", "HearsBoth+", "HearsDisable-", "HearsBoth-", "HearsBoth+"}));
+    world.DestroyImmediate(o);
+    EXPECT_EQ(Take(), (Trace{"InheritsBoth-", "HearsBoth-"}));
+}
+
+TEST_F(LifecycleTest, ComponentsKeepTheirOrderBeyondWhatTheObjectHoldsInside) {
+    GameObject* o = world.CreateObject("o");
+    o->SetActive(false);
+    Tracer* first = o->AddComponent<Tracer>();
+    // Its wake hook adds five more while the activation walks the list, so
+    // the list outgrows the object's own room in the middle of the walk.
+    first->onAwake = [](Tracer& t) {
+        for (int i = 0; i < 5; ++i) t.gameObject().AddComponent<HearsBoth>();
+    };
+    o->SetActive(true);
+    EXPECT_EQ(Take(), (Trace{"o.awake", "HearsBoth+", "HearsBoth+", "HearsBoth+", "HearsBoth+", "HearsBoth+",
+                             "o.enable"}));
+    ASSERT_EQ(o->components().size(), 6u);
+    std::vector<Component*> before(o->components().begin(), o->components().end());
+    EXPECT_EQ(before[0], first);
+    world.Destroy(before[2]);
+    world.FlushDestroys();
+    EXPECT_EQ(Take(), (Trace{"HearsBoth-"}));
+    std::vector<Component*> after(o->components().begin(), o->components().end());
+    EXPECT_EQ(after, (std::vector<Component*>{before[0], before[1], before[3], before[4], before[5]}));
+    o->SetActive(false);
+    EXPECT_EQ(Take(), (Trace{"o.disable", "HearsBoth-", "HearsBoth-", "HearsBoth-", "HearsBoth-"}));
+    EXPECT_EQ(o->GetComponent<Tracer>(), first);
 }
