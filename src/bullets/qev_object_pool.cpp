@@ -5,7 +5,17 @@
 namespace game {
 
 void QevPoolEntry::OnDisable() {
-    if (QevObjectPool* pool = pool_.Get()) pool->Mark(template_, index_);
+    QevObjectPool* pool = pool_.Get();
+    if (!pool) return;
+    pool->Mark(template_, index_);
+    // A copy going back is the first the pool hands out again, most often
+    // within the same frame: what the request looks up to find it and check
+    // it is fetched now, while the copy's seconds-old entry and slot would
+    // otherwise be read one after the other then.
+    if (template_ < pool->lists_.size() && index_ < pool->lists_[template_].objects.size()) {
+        __builtin_prefetch(&pool->lists_[template_].objects[index_]);
+        gameObject().world().PrefetchSlot(gameObject().handle());
+    }
 }
 
 void QevPoolEntry::OnDestroy() {

@@ -128,6 +128,11 @@ private:
     ShapeKind2D shape_;
     uint32_t id_ = 0;
     uint32_t proxy_ = kNotRegistered;
+    // Its place in the physics' dense arrays while registered: a bullet
+    // leaving play is taken out of them without a first read of its proxy.
+    // It fills what would be padding: a circle collider still takes 88
+    // bytes, the same heap block as without it.
+    uint32_t dense_ = 0;
 };
 
 class CircleCollider2D : public Collider2D {

@@ -108,8 +108,8 @@ void Physics2D::Register(Collider2D& c) {
     x.epoch = nextEpoch_++;
     info.joined = true;
     joinedSince_.push_back(p);
-    x.dense = at;
     c.proxy_ = p;
+    c.dense_ = at;
 }
 
 void Physics2D::CopySettings(const Collider2D& c, DenseShape& x, DenseInfo& info) {
@@ -128,7 +128,7 @@ void Physics2D::CopySettings(const Collider2D& c, DenseShape& x, DenseInfo& info
 void Physics2D::ListenerAdded(GameObject& object) {
     for (Component* comp : object.components())
         if (auto* c = dynamic_cast<Collider2D*>(comp); c && c->proxy_ != Collider2D::kNotRegistered) {
-            const uint32_t d = proxies_[c->proxy_].dense;
+            const uint32_t d = c->dense_;
             denseInfo_[d].listening = true;
             dense_[d].flags &= uint8_t(~kQuiet);
         }
@@ -136,18 +136,26 @@ void Physics2D::ListenerAdded(GameObject& object) {
 
 void Physics2D::Refresh(Collider2D& c) {
     if (c.proxy_ == Collider2D::kNotRegistered) return;
-    const uint32_t d = proxies_[c.proxy_].dense;
+    const uint32_t d = c.dense_;
     CopySettings(c, dense_[d], denseInfo_[d]);
 }
 
 void Physics2D::Unregister(Collider2D& c) {
     uint32_t p = c.proxy_;
     if (p == Collider2D::kNotRegistered) return;
-    uint32_t d = proxies_[p].dense;
-    dense_[d] = dense_.back();
-    denseInfo_[d] = denseInfo_.back();
-    lastCentre_[d] = lastCentre_.back();
-    proxies_[denseInfo_[d].proxy].dense = d;
+    // The last entry moves into the hole. Everything read here but the
+    // collider itself is recent (the entries at the end were registered last)
+    // or only written: a bullet leaving play after seconds in flight waits
+    // for no memory.
+    const uint32_t d = c.dense_;
+    const uint32_t last = uint32_t(dense_.size() - 1);
+    if (d != last) {
+        const uint32_t moved = denseInfo_[last].proxy;
+        dense_[d] = dense_[last];
+        denseInfo_[d] = denseInfo_[last];
+        lastCentre_[d] = lastCentre_[last];
+        proxies_[moved].collider->dense_ = d;
+    }
     dense_.pop_back();
     denseInfo_.pop_back();
     lastCentre_.pop_back();
@@ -212,7 +220,7 @@ void Physics2D::Step(World& world, float dt) {
     previous_.swap(current_);
     // Registrations from here on (inside the hooks below) count for the next step.
     for (uint32_t p : joinedSince_)
-        if (proxies_[p].collider) denseInfo_[proxies_[p].dense].joined = false;
+        if (Collider2D* c = proxies_[p].collider) denseInfo_[c->dense_].joined = false;
     joinedSince_.clear();
     Dispatch();
 }

@@ -85,10 +85,11 @@ public:
     void ListenerAdded(GameObject& object);
 
 private:
+    // A registered collider's position in dense_ is kept on the collider
+    // itself (Collider2D::dense_).
     struct Proxy {
         Collider2D* collider = nullptr;  // set only while registered
         uint64_t epoch = 0;              // new for every registration; 0 when free
-        uint32_t dense = 0;              // position in dense_
     };
     // What every step reads of a registered collider, in registration order
     // and kept small so the read pass streams through it: 16 bytes.

@@ -137,6 +137,12 @@ public:
     Preferences* preferences() const { return preferences_; }
     void SetPreferences(Preferences* p) { preferences_ = p; }
 
+    // Starts fetching the slot a handle resolves through, for a lookup that
+    // follows soon: a pool marking a copy free is about to hand it out again.
+    void PrefetchSlot(ObjectHandle object) const {
+        if (object.ref().index < objectSlots_.size()) __builtin_prefetch(&objectSlots_[object.ref().index]);
+    }
+
     // --- used by GameObject and Component ------------------------------------
     GameObject* ResolveObject(SlotRef ref) const;
     Component* ResolveComponent(SlotRef ref) const;
