@@ -1,5 +1,12 @@
 #include "enemies/bullet_boss_system.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "enemies/bullet_boss.h"
 #include "engine/game_object.h"
 #include "engine/physics2d.h"
@@ -46,41 +53,219 @@ void BulletBossSystem::OnDestroy() {
             b->system_ = {};
         }
     entries_.clear();
+    std::fill(listedSlots_.begin(), listedSlots_.end(), 0);
+    std::fill(slotEntry_.begin(), slotEntry_.end(), kNoEntry);
+    sharedSlots_ = 0;
     if (gSystem.Is(this)) gSystem.Clear();
 }
 
 void BulletBossSystem::Add(BulletBoss& bullet) {
     if (bullet.system_.Get() == this) return;
     if (BulletBossSystem* other = bullet.system_.Get()) other->Remove(bullet);
-    bullet.index_ = uint32_t(entries_.size());
+    const uint32_t index = uint32_t(entries_.size());
+    const uint32_t slot = bullet.gameObject().transform().slot();
+    bullet.index_ = index;
     bullet.system_ = HandleAs<BulletBossSystem>();
-    entries_.push_back({bullet.gameObject().transform().slot(), bullet.HandleAs<BulletBoss>()});
+    entries_.push_back({slot, bullet.HandleAs<BulletBoss>()});
+    MarkSlot(slot, index);
 }
 
 void BulletBossSystem::Remove(BulletBoss& bullet) {
     const uint32_t i = bullet.index_;
     if (i >= entries_.size() || !(entries_[i].bullet == bullet.HandleAs<BulletBoss>())) return;
-    if (i + 1 != entries_.size()) {
+    const uint32_t slot = entries_[i].slot;
+    const uint32_t last = uint32_t(entries_.size() - 1);
+    if (i != last) {
         entries_[i] = entries_.back();
+        if (slotEntry_[entries_[i].slot] == last) slotEntry_[entries_[i].slot] = i;
         if (BulletBoss* moved = entries_[i].bullet.Get()) moved->index_ = i;
     }
     entries_.pop_back();
+    UnmarkSlot(slot, i);
     bullet.index_ = BulletBoss::kNotListed;
     bullet.system_ = {};
 }
 
+void BulletBossSystem::MarkSlot(uint32_t slot, uint32_t index) {
+    if (slot >= slotEntry_.size()) {
+        slotEntry_.resize(size_t(slot) + 1, kNoEntry);
+        listedSlots_.resize(size_t(slot) / 64 + 1, 0);
+    }
+    uint32_t& mapped = slotEntry_[slot];
+    if (mapped == kNoEntry) {
+        mapped = index;
+        listedSlots_[slot / 64] |= uint64_t(1) << (slot % 64);
+    } else if (mapped != kSharedSlot) {
+        mapped = kSharedSlot;
+        ++sharedSlots_;
+    }
+}
+
+// Called once the entry that was at `index` is gone from entries_.
+void BulletBossSystem::UnmarkSlot(uint32_t slot, uint32_t index) {
+    uint32_t& mapped = slotEntry_[slot];
+    if (mapped == index) {
+        mapped = kNoEntry;
+        listedSlots_[slot / 64] &= ~(uint64_t(1) << (slot % 64));
+        return;
+    }
+    if (mapped != kSharedSlot) return;
+    // Only ever with two BulletBoss on one object: a search is fine.
+    uint32_t left = 0, found = kNoEntry;
+    for (uint32_t k = 0; k < entries_.size(); ++k)
+        if (entries_[k].slot == slot) {
+            ++left;
+            found = k;
+        }
+    if (left == 1) {
+        mapped = found;
+        --sharedSlots_;
+    }
+}
+
 void BulletBossSystem::LateUpdate() { Sweep(); }
 
+namespace {
+
+constexpr float kLimit = BulletBoss::kOutOfRange * BulletBoss::kOutOfRange;
+
+// The range test on a listed bullet's slot. The bullets sit in runs under one
+// pool holder, a plain root: its plainness and position are looked up once
+// per run, and a bullet's world position is its local one moved, as
+// TransformStore::Position gives it.
+class RangeTest {
+public:
+    explicit RangeTest(const engine::TransformStore& store) : store_(store) {}
+
+    bool Beyond(uint32_t slot) {
+        const engine::TransformData& d = store_.at(slot);
+        engine::Vec3 p;
+        if (d.parent == engine::TransformData::kNoParent) {
+            p = d.localPosition;
+        } else {
+            if (d.parent != lastParent_) {
+                lastParent_ = d.parent;
+                lastParentPlain_ = store_.IsPlainRoot(d.parent);
+                lastParentPosition_ = store_.at(d.parent).localPosition;
+            }
+            p = lastParentPlain_ ? d.localPosition + lastParentPosition_ : store_.Position(slot);
+        }
+        return p.x * p.x + p.y * p.y > kLimit;
+    }
+    // The last parent met if it is a plain root, else no parent.
+    uint32_t plainParent() const {
+        return lastParentPlain_ ? lastParent_ : engine::TransformData::kNoParent;
+    }
+    engine::Vec3 plainParentPosition() const { return lastParentPosition_; }
+
+private:
+    const engine::TransformStore& store_;
+    uint32_t lastParent_ = engine::TransformData::kNoParent;
+    bool lastParentPlain_ = false;
+    engine::Vec3 lastParentPosition_{};
+};
+
+// All 64 slots of a word at once, four at a time and without a branch: which
+// are beyond range, as roots or as children of `parent` (a plain root, or
+// kNoParent for none). False if any slot in the word has another parent: the
+// word then goes one bullet at a time through RangeTest, as at a run's first
+// word. Unlisted slots are tested too, for nothing. Each lane does the same
+// IEEE operations as RangeTest; adding zero to a root's position changes at
+// most the sign of a zero, which its square does not keep.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+static_assert(offsetof(engine::TransformData, localPosition) == 0 && offsetof(engine::TransformData, parent) == 12,
+              "a slot's first 16 bytes are x, y, z and the parent");
+
+inline uint64_t LaneBits(I4 mask) {
+#if defined(__SSE2__)
+    return uint64_t(uint32_t(_mm_movemask_ps(__m128(mask))));
+#else
+    return uint64_t(mask[0] & 1) | uint64_t(mask[1] & 2) | uint64_t(mask[2] & 4) | uint64_t(mask[3] & 8);
+#endif
+}
+
+bool TestWord(const engine::TransformData* d, uint32_t parent, engine::Vec3 parentPosition, uint64_t& beyond) {
+    const I4 noParent = I4{} + int32_t(engine::TransformData::kNoParent);
+    const I4 plainParent = I4{} + int32_t(parent);
+    const I4 parentX = I4(F4{} + parentPosition.x), parentY = I4(F4{} + parentPosition.y);
+    const F4 limit = F4{} + kLimit;
+    uint64_t far = 0;
+    I4 other{};
+    for (uint32_t k = 0; k < 64; k += 4) {
+        F4 a0, a1, a2, a3;
+        std::memcpy(&a0, &d[k], sizeof a0);
+        std::memcpy(&a1, &d[k + 1], sizeof a1);
+        std::memcpy(&a2, &d[k + 2], sizeof a2);
+        std::memcpy(&a3, &d[k + 3], sizeof a3);
+        const F4 xy01 = __builtin_shufflevector(a0, a1, 0, 4, 1, 5);
+        const F4 xy23 = __builtin_shufflevector(a2, a3, 0, 4, 1, 5);
+        const F4 zp01 = __builtin_shufflevector(a0, a1, 2, 6, 3, 7);
+        const F4 zp23 = __builtin_shufflevector(a2, a3, 2, 6, 3, 7);
+        const F4 lx = __builtin_shufflevector(xy01, xy23, 0, 1, 4, 5);
+        const F4 ly = __builtin_shufflevector(xy01, xy23, 2, 3, 6, 7);
+        const I4 p = I4(__builtin_shufflevector(zp01, zp23, 2, 3, 6, 7));
+        const I4 root = p == noParent;
+        other |= ~(root | (p == plainParent));
+        const F4 x = lx + F4(~root & parentX);
+        const F4 y = ly + F4(~root & parentY);
+        far |= LaneBits(x * x + y * y > limit) << k;
+    }
+    if (LaneBits(other) != 0) return false;
+    beyond = far;
+    return true;
+}
+
+}  // namespace
+
 void BulletBossSystem::Sweep() {
-    const engine::TransformStore& store = gameObject().world().transforms();
-    constexpr float kLimit = BulletBoss::kOutOfRange * BulletBoss::kOutOfRange;
     collected_.clear();
-    // The bullets sit in runs under one pool holder, a plain root: its
-    // plainness and position are looked up once per run, and a bullet's world
-    // position is its local one moved, as TransformStore::Position gives it.
-    uint32_t lastParent = engine::TransformData::kNoParent;
-    bool lastParentPlain = false;
-    engine::Vec3 lastParentPosition{};
+    if (sharedSlots_ == 0)
+        SweepInSlotOrder();
+    else
+        SweepInListingOrder();
+    DeactivateCollected();
+}
+
+void BulletBossSystem::SweepInSlotOrder() {
+    // Read in slot order, the store streams in; the few found beyond range
+    // then go back in listing order, as a walk of entries_ would give them.
+    const engine::TransformStore& store = gameObject().world().transforms();
+    RangeTest test(store);
+    beyond_.clear();
+    const uint64_t* words = listedSlots_.data();
+    const size_t wordCount = listedSlots_.size();
+    // The store reaches at least as far as the highest slot ever listed.
+    const size_t fullWords = slotEntry_.size() / 64;
+    for (size_t w = 0; w < wordCount; ++w) {
+        const uint64_t listed = words[w];
+        if (!listed) continue;
+        const uint32_t first = uint32_t(w * 64);
+        uint64_t beyond = 0;
+        // A word mostly of bullets is cheaper tested whole.
+        const bool whole = w < fullWords && __builtin_popcountll(listed) >= 16 &&
+                           TestWord(&store.at(first), test.plainParent(), test.plainParentPosition(), beyond);
+        if (whole) {
+            beyond &= listed;
+        } else {
+            for (uint64_t one = listed; one; one &= one - 1) {
+                const uint32_t k = uint32_t(__builtin_ctzll(one));
+                if (test.Beyond(first + k)) beyond |= uint64_t(1) << k;
+            }
+        }
+        while (beyond) {
+            const uint32_t k = uint32_t(__builtin_ctzll(beyond));
+            beyond &= beyond - 1;
+            beyond_.push_back(slotEntry_[first + k]);
+        }
+    }
+    std::sort(beyond_.begin(), beyond_.end());
+    for (uint32_t i : beyond_) collected_.push_back(entries_[i].bullet);
+}
+
+void BulletBossSystem::SweepInListingOrder() {
+    const engine::TransformStore& store = gameObject().world().transforms();
+    RangeTest test(store);
     // The entries follow the order bullets were listed in, not their slots:
     // each store read is a miss unless fetched well ahead.
     constexpr size_t kAhead = 16;
@@ -88,22 +273,8 @@ void BulletBossSystem::Sweep() {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) __builtin_prefetch(&store.at(entries[i + kAhead].slot));
-        const Entry& e = entries[i];
-        const engine::TransformData& d = store.at(e.slot);
-        engine::Vec3 p;
-        if (d.parent == engine::TransformData::kNoParent) {
-            p = d.localPosition;
-        } else {
-            if (d.parent != lastParent) {
-                lastParent = d.parent;
-                lastParentPlain = store.IsPlainRoot(d.parent);
-                lastParentPosition = store.at(d.parent).localPosition;
-            }
-            p = lastParentPlain ? d.localPosition + lastParentPosition : store.Position(e.slot);
-        }
-        if (p.x * p.x + p.y * p.y > kLimit) collected_.push_back(e.bullet);
+        if (test.Beyond(entries[i].slot)) collected_.push_back(entries[i].bullet);
     }
-    DeactivateCollected();
 }
 
 void BulletBossSystem::ClearAll() {
