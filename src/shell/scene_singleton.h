@@ -17,7 +17,9 @@ public:
     T* Get() const {
         engine::World* w = engine::World::CurrentOrNull();
         if (!w || w != world_) return nullptr;
-        return dynamic_cast<T*>(handle_.Get());
+        // The handle's generation names the very component set, so no cast
+        // need check its type: hostile bullets ask for theirs by the hundred.
+        return handle_.Get();
     }
     void Set(T* component) {
         if (!component) {
@@ -25,7 +27,7 @@ public:
             return;
         }
         world_ = &component->gameObject().world();
-        handle_ = component->handle();
+        handle_ = component->template HandleAs<T>();
     }
     void Clear() {
         world_ = nullptr;
@@ -60,7 +62,7 @@ public:
 
 private:
     engine::World* world_ = nullptr;
-    engine::Handle<engine::Component> handle_{};
+    engine::Handle<T> handle_{};
 };
 
 }  // namespace game
