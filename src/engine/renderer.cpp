@@ -520,24 +520,34 @@ void Renderer::DrawCanvases(World& world, const SpriteLibrary* library, DrawList
     }
 }
 
+namespace {
+// The UI classes are final, so a component's own type record tells them
+// apart: no dynamic_cast for every component of every UI object each frame.
+template <class T>
+T* AsUi(Component* c) {
+    static_assert(std::is_final_v<T>);
+    return &c->type() == &TypeOf<T>() ? static_cast<T*>(c) : nullptr;
+}
+}  // namespace
+
 void Renderer::DrawUi(GameObject& o, const UiFrame& frame, Color tint, int32_t layer, Rect clip,
                       const SpriteLibrary* library, DrawList& list) {
     if (!o.activeInHierarchy()) return;
     for (Component* comp : o.components()) {
         if (!comp->isActiveAndEnabled()) continue;
-        if (auto* b = dynamic_cast<UiButton*>(comp)) {
+        if (auto* b = AsUi<UiButton>(comp)) {
             if (!b->interactable())
                 tint = MultiplyColor(tint, kDisabledTint);
             else if (b == pressedButton_)
                 tint = MultiplyColor(tint, kPressedTint);
-        } else if (auto* t = dynamic_cast<UiToggle*>(comp)) {
+        } else if (auto* t = AsUi<UiToggle>(comp)) {
             if (!t->interactable()) tint = MultiplyColor(tint, kDisabledTint);
         }
     }
     Rect rect = frame.ToScreen();
     for (Component* comp : o.components()) {
         if (!comp->isActiveAndEnabled()) continue;
-        if (auto* img = dynamic_cast<UiImage*>(comp)) {
+        if (auto* img = AsUi<UiImage>(comp)) {
             Rect filled = rect;
             filled.width *= img->fillAmount();
             Rect drawn;
@@ -553,12 +563,12 @@ void Renderer::DrawUi(GameObject& o, const UiFrame& frame, Color tint, int32_t l
                 list.BeginShape(layer, 0, clip);
                 AddQuad(list, filled, PackColor(color));
             }
-        } else if (auto* text = dynamic_cast<UiText*>(comp)) {
+        } else if (auto* text = AsUi<UiText>(comp)) {
             if (text->text().empty()) continue;
             float size = float(text->fontSize()) * std::fabs(frame.scale.y);
             list.AddText(layer, text->text(), rect, size, PackColor(MultiplyColor(text->color(), tint)),
                          TextAlign(uint8_t(text->alignment())), text->wrap(), clip);
-        } else if (auto* toggle = dynamic_cast<UiToggle*>(comp)) {
+        } else if (auto* toggle = AsUi<UiToggle>(comp)) {
             // A square box at the left of the rect, and a check when on.
             float side = std::min(rect.width, rect.height);
             if (!(side > 0)) continue;

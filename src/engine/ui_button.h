@@ -14,7 +14,7 @@ namespace engine {
 class UiText;
 class World;
 
-class UiButton : public Component {
+class UiButton final : public Component {
 public:
     static constexpr const char* kTypeName = "UiButton";
     static void Describe(Schema& s);

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class UiImage : public Component {
+class UiImage final : public Component {
 public:
     static constexpr const char* kTypeName = "UiImage";
     static void Describe(Schema& s);

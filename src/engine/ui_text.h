@@ -24,7 +24,7 @@ struct SettingTraits<TextAlignment> {
     static Json Write(const TextAlignment& v);
 };
 
-class UiText : public Component {
+class UiText final : public Component {
 public:
     static constexpr const char* kTypeName = "UiText";
     static void Describe(Schema& s);

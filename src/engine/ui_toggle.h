@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class UiToggle : public Component {
+class UiToggle final : public Component {
 public:
     static constexpr const char* kTypeName = "UiToggle";
     static void Describe(Schema& s);
