@@ -401,7 +401,7 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     fastTurn_[i] = fast ? launch.accelerationTurn : std::numeric_limits<float>::quiet_NaN();
     releaseCell_[i] = kNone;
     releaseTime_[i] = std::numeric_limits<float>::quiet_NaN();
-    if (chunkCounts_.size() < slot_.chunkCount()) chunkCounts_.resize(slot_.chunkCount());
+    if (laggingPerChunk_.size() < slot_.chunkCount()) laggingPerChunk_.resize(slot_.chunkCount());
 
     // The first step: face the start angle, then one movement step, with the
     // delta of the frame the shot is fired in.
@@ -430,7 +430,7 @@ void QevBulletSystem::CountIn(size_t i) {
 
 void QevBulletSystem::StartLagging(size_t i) {
     const size_t c = i / Column<float>::kChunkSize;
-    if (chunkCounts_[c].lagging++ != 0) return;
+    if (laggingPerChunk_[c]++ != 0) return;
     // The chunk starts keeping its releases' ages: every other flight's is
     // its age (or unbound and unread).
     const size_t base = c * Column<float>::kChunkSize;
@@ -441,7 +441,7 @@ void QevBulletSystem::StartLagging(size_t i) {
 }
 
 void QevBulletSystem::CountOut(size_t i) {
-    if (Lagging(i)) --chunkCounts_[i / Column<float>::kChunkSize].lagging;
+    if (Lagging(i)) --laggingPerChunk_[i / Column<float>::kChunkSize];
 }
 
 void QevBulletSystem::Remove(QevBullet& bullet) {
@@ -561,7 +561,7 @@ void QevBulletSystem::Step() {
         const size_t n = slot_.chunkSize(c);
         const size_t base = c * Column<float>::kChunkSize;
         Scratch& t = *scratch_;
-        const unsigned kind = unsigned(settled) | unsigned(chunkCounts_[c].lagging != 0) << 1;
+        const unsigned kind = unsigned(settled) | unsigned(laggingPerChunk_[c] != 0) << 1;
         PlainPass(kind, n, dt, frame, startFrame_.chunk(c), age_.chunk(c), speed_.chunk(c),
                   accelerationSpeed_.chunk(c), fastTurn_.chunk(c), facing_.chunk(c), t.half,
                   releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action, kRest, kMoved,
@@ -607,7 +607,7 @@ void QevBulletSystem::Step() {
                 const QevBullet* bullet = b.Get();
                 releases_.push_back({b, bullet ? bullet->flight() : 0});
                 --cells_[releaseCell[i]].refs;
-                if (Lagging(base + i)) --chunkCounts_[c].lagging;
+                if (Lagging(base + i)) --laggingPerChunk_[c];
                 releaseCell[i] = kNone;
                 releaseTime[i] = std::numeric_limits<float>::quiet_NaN();
             }

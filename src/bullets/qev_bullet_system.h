@@ -158,13 +158,10 @@ private:
     Column<float> releaseAge_, releaseTime_;
     Column<Cold> cold_;
 
-    // Per chunk of the columns, what lets the vector pass leave columns
-    // unread: how many of its flights are lagging (bound to a release in a
-    // later frame than the one they began in).
-    struct ChunkCounts {
-        uint32_t lagging = 0;
-    };
-    std::vector<ChunkCounts> chunkCounts_;
+    // Per chunk of the columns, how many of its flights are lagging (bound to
+    // a release in a later frame than the one they began in): in a chunk with
+    // none, the vector pass leaves the releases' ages unread.
+    std::vector<uint32_t> laggingPerChunk_;
     bool Lagging(size_t i) const { return releaseCell_[i] != kNone && releaseFrame_[i] != startFrame_[i]; }
     // Counts flight i into its chunk, or out of it.
     void CountIn(size_t i);

@@ -107,9 +107,27 @@ void Physics2D::Register(Collider2D& c) {
     CopySettings(c, d, info);
     x.epoch = nextEpoch_++;
     info.joined = true;
+    // Without a step between (a paused game steps no physics), colliders
+    // coming and going would grow the list for good: it is pruned to the
+    // registered ones once it outgrows them.
+    if (joinedSince_.size() > 2 * dense_.size() + 64) PruneJoined();
     joinedSince_.push_back(p);
     c.proxy_ = p;
     c.dense_ = at;
+}
+
+void Physics2D::PruneJoined() {
+    // A proxy reused since it was listed is there twice: its flag, cleared
+    // as it is kept, lets it through once.
+    size_t kept = 0;
+    for (const uint32_t p : joinedSince_)
+        if (Collider2D* c = proxies_[p].collider)
+            if (bool& joined = denseInfo_[c->dense_].joined) {
+                joined = false;
+                joinedSince_[kept++] = p;
+            }
+    joinedSince_.resize(kept);
+    for (const uint32_t p : joinedSince_) denseInfo_[proxies_[p].collider->dense_].joined = true;
 }
 
 void Physics2D::CopySettings(const Collider2D& c, DenseShape& x, DenseInfo& info) {

@@ -133,6 +133,8 @@ private:
         uint32_t begin = 0, end = 0, blockEnd = 0;
     };
 
+    // joinedSince_ less the proxies no longer registered or listed twice.
+    void PruneJoined();
     static void CopySettings(const Collider2D& c, DenseShape& x, DenseInfo& info);
     static uint8_t QuietFlag(const DenseInfo& info) { return info.trigger && !info.listening ? kQuiet : 0; }
     void Integrate(float dt);

@@ -231,6 +231,20 @@ TEST_F(PhysicsTest, ReactivatedOrReenabledColliderEntersAgain) {
              b.SetActive(true);
          },
          true},
+        {"reactivated again and again in a long pause, beside one that leaves",
+         [](GameObject& b, World& w) {
+             w.time().SetTimeScale(0);
+             GameObject* other = Circle(w, "gone", {5, 5}, 0.1f);
+             for (int i = 0; i < 100; ++i) {
+                 b.SetActive(false);
+                 b.SetActive(true);
+                 if (i % 50 == 0) w.Frame(kDt);
+             }
+             // The bullet's last coming back must outlast what the others' leave behind.
+             for (int i = 0; i < 300; ++i) other->SetActive(i % 2 == 0);
+             w.time().SetTimeScale(1);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
