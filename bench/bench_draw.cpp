@@ -69,6 +69,53 @@ void BM_DrawSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSprites)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// What a boss fight draws: N bullets of one sprite pooled under one plain
+// holder (a child's world pose is its holder's position plus its own, its
+// rotation normalised), spread wider than the view so that about half of
+// them have flown off it and are culled, as in the game's thick of a fight.
+void BM_DrawPooledSprites(benchmark::State& state) {
+    engine::World world;
+    engine::SpriteLibrary library;
+    if (library.LoadFolder(AssetsDir()) == 0) {
+        state.SkipWithError("no sprites found");
+        return;
+    }
+    engine::SpriteLibraryScope scope(&library);
+    engine::GameObject* cam = world.CreateObject("camera");
+    cam->SetTag(engine::Camera::kMainCameraTag);
+    cam->AddComponent<engine::Camera>();
+
+    engine::GameObject* holder = world.CreateObject("pool");
+    auto n = int(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* o = world.CreateObject("bullet", holder);
+        // A deterministic scatter over 9 x 14 units about the 5.625 x 10 view.
+        float x = float((i * 7919) % 9000) / 1000.0f - 4.5f;
+        float y = float((i * 104729) % 14000) / 1000.0f - 7.0f;
+        o->transform().SetPosition({x, y, 0});
+        o->transform().SetEulerAngles({0, 0, float((i * 37) % 360)});
+        auto* r = o->AddComponent<engine::SpriteRenderer>();
+        r->SetSprite("bullet_round");
+        r->SetSortingOrder(20);
+    }
+
+    engine::Renderer renderer;
+    engine::DrawList list;
+    for (int i = 0; i < 3; ++i) renderer.Build(world, list);  // warm-up: every vector at its size
+    uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        renderer.Build(world, list);
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+    uint64_t allocs = bench::AllocationCount() - before;
+    state.counters["batches"] = double(list.batchCount());
+    state.counters["allocs_per_iter"] = double(allocs) / double(state.iterations());
+    state.counters["vertices"] = double(list.vertices().size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+    if (allocs != 0) state.SkipWithError("building the draw list allocated after warm-up");
+}
+BENCHMARK(BM_DrawPooledSprites)->Arg(3600)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // The floor for BM_DrawSprites: the same scatter of sprites as plain arrays
 // (position, the rotation's z and w, which sprite), one textured quad each
 // written straight into vertex and index arrays, with the same off-view cull.
