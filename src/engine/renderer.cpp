@@ -202,8 +202,10 @@ struct SpriteBlock {
     // Nonzero for a child of a plain root, whose world rotation is its local
     // one normalised.
     alignas(16) int32_t normalize[kBlock];
-    // Worked out: in view or not, the centre and axes in pixels, their
-    // lengths squared, and the bounds box's corners.
+    // 1 for a renderer, 0 for a hole or a lane past the block's entries.
+    alignas(16) int32_t live[kBlock];
+    // Worked out: in view (and live) or not, the centre and axes in pixels,
+    // their lengths squared, and the bounds box's corners.
     alignas(16) int32_t visible[kBlock];
     alignas(16) float cx[kBlock], cy[kBlock], exx[kBlock], exy[kBlock], eyx[kBlock], eyy[kBlock];
     alignas(16) float sx2[kBlock], sy2[kBlock];
@@ -267,11 +269,17 @@ void WorkOutBlock(SpriteBlock& b, size_t n, const RunShape& run, float scaleX, f
         if (Any(norm)) {
             // A lane that keeps its rotation divides by 1, which changes nothing.
             const F4 m = Select(norm, Sqrt(qx * qx + qy * qy + qz * qz + qw * qw), one);
-            x = qx / m, y = qy / m, z = qz / m, w = qw / m;
             const I4 tiny = m < Splat(1e-12f);
-            if (Any(tiny)) {
-                x = Select(tiny, zero, x), y = Select(tiny, zero, y), z = Select(tiny, zero, z);
-                w = Select(tiny, one, w);
+            // A bullet turns about z alone: a zero divided by a root neither
+            // tiny nor NaN is that zero, sign and all, so only z and w divide.
+            if (!Any((qx != zero) | (qy != zero) | (m != m) | tiny)) {
+                z = qz / m, w = qw / m;
+            } else {
+                x = qx / m, y = qy / m, z = qz / m, w = qw / m;
+                if (Any(tiny)) {
+                    x = Select(tiny, zero, x), y = Select(tiny, zero, y), z = Select(tiny, zero, z);
+                    w = Select(tiny, one, w);
+                }
             }
         }
         // The sprite's axes after rotation (the first two columns of its
@@ -285,7 +293,7 @@ void WorkOutBlock(SpriteBlock& b, size_t n, const RunShape& run, float scaleX, f
         const F4 reach = radius * (Abs(axX) + Abs(axY) + Abs(ayX) + Abs(ayY));
         const F4 px = Load(b.px + t), py = Load(b.py + t);
         const I4 off = (px + reach < lo0) | (px - reach > hi0) | (py + reach < lo1) | (py - reach > hi1);
-        StoreBits(b.visible + t, ~off & 1);
+        StoreBits(b.visible + t, ~off & LoadBits(b.live + t));
         const F4 cx = px * sX + oX, cy = py * sY + oY;
         const F4 exx = axX * sX, exy = axY * sY, eyx = ayX * sX, eyy = ayY * sY;
         Store(b.cx + t, cx), Store(b.cy + t, cy);
@@ -327,7 +335,10 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
     // share their holder, so this is asked once a run, not once a bullet.
     uint32_t parentSlot = TransformData::kNoParent;
     bool parentPlain = false;
+    float parentX = 0, parentY = 0;
     SpriteBlock block;
+    // The block's sprites in view, by lane, in draw order.
+    uint8_t shown[kBlock];
     constexpr size_t kAhead = 32;
     // Entries come in runs of one (order, sprite): what the run shares is
     // looked up once, and its visible sprites go into one batch.
@@ -379,6 +390,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                 float px, py, sx, sy;
                 Quat q;
                 bool normalize = false;
+                block.live[t] = k.id != SpriteRegistry::kNone;
                 if (k.id == SpriteRegistry::kNone) {
                     // A hole: nothing to draw, and no pose to read.
                     px = py = sx = sy = 0;
@@ -391,10 +403,11 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                     if (d.parent != parentSlot) {
                         parentSlot = d.parent;
                         parentPlain = store.IsPlainRoot(d.parent);
+                        parentX = store.at(d.parent).localPosition.x;
+                        parentY = store.at(d.parent).localPosition.y;
                     }
                     if (parentPlain) {
-                        const Vec3& origin = store.at(d.parent).localPosition;
-                        px = origin.x + d.localPosition.x, py = origin.y + d.localPosition.y;
+                        px = parentX + d.localPosition.x, py = parentY + d.localPosition.y;
                         sx = d.localScale.x, sy = d.localScale.y;
                         q = store.LocalRotation(k.slot);
                         normalize = true;
@@ -416,19 +429,48 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                 block.qx[t] = block.qy[t] = block.qz[t] = 0;
                 block.qw[t] = 1;
                 block.normalize[t] = 0;
+                block.live[t] = 0;
             }
             WorkOutBlock(block, lanes, shape, scaleX, scaleY, offsetX, offsetY, minX, minY, maxX, maxY);
 
-            // Which sprites are in view is no pattern a branch could learn,
-            // so every quad is written in place and only counted when in view.
+            // Which sprites are in view is no pattern a branch could learn:
+            // their lanes are listed without a branch, and only they are
+            // looked at again. Bullets that flew off the view (in a fight,
+            // a third of them or more) cost nothing past here.
+            size_t shownCount = 0;
             for (size_t t = 0; t < n; ++t) {
+                shown[shownCount] = uint8_t(t);
+                shownCount += size_t(block.visible[t]);
+            }
+            // Most often every sprite in view keeps the run's cell and the
+            // batch is open: the quads go out with nothing asked of each.
+            bool sameCell = haveCell & cellOk & (out != nullptr);
+            for (size_t j = 0; j < shownCount; ++j) {
+                const size_t t = shown[j];
+                sameCell &= (std::fabs(block.sx2[t] - cellX2) <= cellX2 * kSameSize) &
+                            (std::fabs(block.sy2[t] - cellY2) <= cellY2 * kSameSize);
+            }
+            if (sameCell) {
+                DrawVertex* corner = out + 4 * written;
+                for (size_t j = 0; j < shownCount; ++j, corner += 4) {
+                    const size_t t = shown[j];
+                    const PackedColor color = entry[first + t].color;
+                    corner[0] = {block.x0[t], block.y0[t], color, u0, v1};
+                    corner[1] = {block.x1[t], block.y1[t], color, u1, v1};
+                    corner[2] = {block.x2[t], block.y2[t], color, u1, v0};
+                    corner[3] = {block.x3[t], block.y3[t], color, u0, v0};
+                }
+                written += shownCount;
+                continue;
+            }
+            for (size_t j = 0; j < shownCount; ++j) {
+                const size_t t = shown[j];
                 const size_t i = first + t;
                 const SpriteRegistry::Entry& k = entry[i];
-                const bool visible = (block.visible[t] != 0) & (k.id != SpriteRegistry::kNone);
                 const float sx2 = block.sx2[t], sy2 = block.sy2[t];
                 // Only a sprite in view looks up (and so may paint) a cell.
-                if (visible & (!haveCell | !(std::fabs(sx2 - cellX2) <= cellX2 * kSameSize) |
-                               !(std::fabs(sy2 - cellY2) <= cellY2 * kSameSize))) {
+                if (!haveCell | !(std::fabs(sx2 - cellX2) <= cellX2 * kSameSize) |
+                    !(std::fabs(sy2 - cellY2) <= cellY2 * kSameSize)) {
                     haveCell = true;
                     cellX2 = sx2;
                     cellY2 = sy2;
@@ -436,22 +478,19 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                     cellOk = atlas_.Find(*sprite, std::sqrt(sx2), std::sqrt(sy2), cell);
                     u0 = cell.u0, v0 = cell.v0, u1 = cell.u1, v1 = cell.v1;
                 }
-                // Until a sprite in view has looked up, no batch is open and
-                // none past here but one in view.
-                if (!cellOk || !out) {
-                    if (!visible) continue;
-                    if (!cellOk) {
-                        if (out) list.EndQuads(written);
-                        out = nullptr;
-                        written = 0;
-                        list.BeginShape(k.order, k.sprite, view.pixels);
-                        EmitMesh(*sprite, {block.cx[t], block.cy[t]}, {block.exx[t], block.exy[t]},
-                                 {block.eyx[t], block.eyy[t]}, registry.tint(k.id), list);
-                        continue;
-                    }
+                if (!cellOk) {
+                    if (out) list.EndQuads(written);
+                    out = nullptr;
+                    written = 0;
+                    list.BeginShape(k.order, k.sprite, view.pixels);
+                    EmitMesh(*sprite, {block.cx[t], block.cy[t]}, {block.exx[t], block.exy[t]},
+                             {block.eyx[t], block.eyy[t]}, registry.tint(k.id), list);
+                    continue;
+                }
+                if (!out) {
                     list.BeginShape(k.order, k.sprite, view.pixels, true);
-                    // Room for every entry left, so the slot past the last
-                    // counted quad is always there to write into.
+                    // Room for every entry left, so no later quad of the run
+                    // can outgrow it.
                     out = list.BeginQuads(count - i);
                 }
                 const PackedColor color = k.color;
@@ -460,7 +499,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                 corner[1] = {block.x1[t], block.y1[t], color, u1, v1};
                 corner[2] = {block.x2[t], block.y2[t], color, u1, v0};
                 corner[3] = {block.x3[t], block.y3[t], color, u0, v0};
-                written += visible;
+                ++written;
             }
         }
         if (out) list.EndQuads(written);

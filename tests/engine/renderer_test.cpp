@@ -228,6 +228,158 @@ TEST_F(RendererTest, AChildOfAPlainRootDrawsBitForBitAsARootAtItsWorldPose) {
     }
 }
 
+// A pool's bullets and some roots in a churn: moved in and out of the view,
+// turned, scaled (a new atlas cell, or too big for one and drawn from the
+// mesh), flipped, tinted and switched off and on. Every frame must draw, in
+// draw order and bit for bit, what the plain formulas give each sprite on
+// its own from its Transform: the same culls, corners, colours and batches.
+TEST_F(RendererTest, APoolInChurnDrawsBitForBitWhatEachSpriteAloneWould) {
+    GameObject* holder = world.CreateObject("holder");
+    holder->transform().SetPosition({0.25f, -0.5f, 0});
+    struct Bullet {
+        SpriteRenderer* r;
+        const engine::Sprite* sprite;
+    };
+    std::vector<Bullet> bullets;
+    const char* names[] = {"square", "dot"};
+    for (int i = 0; i < 220; ++i) {
+        GameObject* o = world.CreateObject("b", i % 5 == 4 ? nullptr : holder);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        const char* name = names[i % 7 == 3 ? 1 : 0];
+        r->SetSprite(name);
+        r->SetSortingOrder(i % 11 == 5 ? 1 : 0);
+        bullets.push_back({r, library.Find(name)});
+    }
+    // Two tilts (few, so the atlas never fills), and scales: a square 7
+    // units wide is wider than the atlas's largest cell.
+    const Quat tilts[] = {Quat::Euler(30, 0, 10), Quat::Euler(0, 50, 0)};
+    const float scales[] = {1, 1, 1, 1.5f, 0.5f, 7};
+    TransformStore& store = world.transforms();
+    auto shuffle = [&](Bullet& b) {
+        Transform& t = b.r->transform();
+        t.SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-8.0f, 8.0f), 0});
+        const float scale = scales[Random::Range(0, int(std::size(scales)))];
+        t.SetLocalScale({scale, scale, 1});
+        const int turn = Random::Range(0, 10);
+        if (turn < 2) {
+            t.SetRotation(tilts[turn]);
+        } else if (turn == 2) {
+            // A tilt about y stored as it is, not unit: a child divides it through.
+            store.LocalRotation(t.slot()) = {0, 0.28f, 0.1f, 0.95f};
+        } else {
+            // As the bullet batch leaves a turn: not unit to the last bit.
+            const float a = Random::Range(0.0f, 6.28f), wobble = turn < 6 ? 1.0001f : 1.0f;
+            store.LocalRotation(t.slot()) = {0, 0, std::sin(a) * wobble, std::cos(a) * wobble};
+        }
+        b.r->SetFlipX(Random::Range(0, 4) == 0);
+        b.r->SetFlipY(Random::Range(0, 6) == 0);
+        b.r->SetColor(Random::Range(0, 5) == 0 ? Color{1, 0.5f, 0.25f, 0.75f} : Color{1, 1, 1, 1});
+    };
+    Random::Seed(7);
+    for (Bullet& b : bullets) shuffle(b);
+
+    const Rect px = camera->pixelRect();
+    const float hw = camera->orthographicHalfWidth(), hh = camera->orthographicSize();
+    const Vec3 cp = camObject->transform().position();
+    const float sX = px.width / (2 * hw), sY = px.height / (2 * hh);
+    const float oX = px.center().x - sX * cp.x, oY = px.center().y - sY * cp.y;
+    const float minX = cp.x - hw, minY = cp.y - hh, maxX = cp.x + hw, maxY = cp.y + hh;
+
+    struct Batch {
+        int32_t order;
+        uint32_t sprite;
+        bool textured;
+        std::vector<DrawVertex> corners;  // one per index
+    };
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int c = Random::Range(5, 40); c > 0; --c) shuffle(bullets[size_t(Random::Range(0, 220))]);
+        for (int c = Random::Range(0, 12); c > 0; --c) {
+            GameObject& o = bullets[size_t(Random::Range(0, 220))].r->gameObject();
+            o.SetActive(!o.activeSelf());
+        }
+        Build();
+
+        // What each sprite alone gives, in draw order: sorting order, then
+        // sprite, then creation.
+        std::vector<const Bullet*> order;
+        for (const Bullet& b : bullets)
+            if (b.r->gameObject().activeInHierarchy()) order.push_back(&b);
+        std::stable_sort(order.begin(), order.end(), [](const Bullet* a, const Bullet* b) {
+            if (a->r->sortingOrder() != b->r->sortingOrder()) return a->r->sortingOrder() < b->r->sortingOrder();
+            return a->sprite->id < b->sprite->id;
+        });
+        std::vector<Batch> want;
+        for (const Bullet* b : order) {
+            const Transform& t = b->r->transform();
+            const Vec3 p = t.position(), s = t.lossyScale();
+            const Quat q = t.rotation();
+            const float fx = b->r->flipX() ? -s.x : s.x, fy = b->r->flipY() ? -s.y : s.y;
+            const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, wz = q.w * q.z;
+            const float axX = fx * (1 - 2 * (yy + zz)), axY = fx * (2 * (xy + wz));
+            const float ayX = fy * (2 * (xy - wz)), ayY = fy * (1 - 2 * (xx + zz));
+            const float reach =
+                b->sprite->radius * (std::fabs(axX) + std::fabs(axY) + std::fabs(ayX) + std::fabs(ayY));
+            if (p.x + reach < minX || p.x - reach > maxX || p.y + reach < minY || p.y - reach > maxY) continue;
+            const float cx = p.x * sX + oX, cy = p.y * sY + oY;
+            const float exx = axX * sX, exy = axY * sY, eyx = ayX * sX, eyy = ayY * sY;
+            // Wider or taller than the atlas's largest cell: drawn from the mesh.
+            const Vec2 box = b->sprite->boundsMax - b->sprite->boundsMin;
+            const bool mesh = box.x * std::sqrt(exx * exx + exy * exy) > float(SpriteAtlas::kLargestCell) ||
+                              box.y * std::sqrt(eyx * eyx + eyy * eyy) > float(SpriteAtlas::kLargestCell);
+            if (want.empty() || want.back().order != b->r->sortingOrder() || want.back().sprite != b->sprite->id ||
+                want.back().textured == mesh)
+                want.push_back({b->r->sortingOrder(), b->sprite->id, !mesh, {}});
+            std::vector<DrawVertex>& out = want.back().corners;
+            const Color tint = b->r->color();
+            if (mesh) {
+                for (uint32_t k : b->sprite->indices) {
+                    const SpriteVertex& v = b->sprite->vertices[k];
+                    const Vec2 m = v.position;
+                    const PackedColor color =
+                        tint == Color{1, 1, 1, 1} ? v.packed : PackColor(MultiplyColor(v.color, tint));
+                    out.push_back({cx + exx * m.x + eyx * m.y, cy + exy * m.x + eyy * m.y, color});
+                }
+                continue;
+            }
+            const Vec2 lo = b->sprite->boundsMin, hi = b->sprite->boundsMax;
+            const float l0 = cx + exx * lo.x, l1 = cy + exy * lo.x, h0 = cx + exx * hi.x, h1 = cy + exy * hi.x;
+            const float bx = eyx * lo.y, by = eyy * lo.y, tx = eyx * hi.y, ty = eyy * hi.y;
+            const PackedColor color = PackColor(tint);
+            const DrawVertex c[4] = {
+                {l0 + bx, l1 + by, color}, {h0 + bx, h1 + by, color}, {h0 + tx, h1 + ty, color}, {l0 + tx, l1 + ty, color}};
+            for (int k : {0, 1, 2, 0, 2, 3}) out.push_back(c[k]);
+        }
+
+        auto got = Batches();
+        ASSERT_EQ(got.size(), want.size()) << "frame " << frame;
+        for (size_t i = 0; i < want.size(); ++i) {
+            const DrawCommand& c = *got[i];
+            ASSERT_EQ(c.layer, want[i].order) << "frame " << frame << ", batch " << i;
+            ASSERT_EQ(c.sprite, want[i].sprite) << "frame " << frame << ", batch " << i;
+            ASSERT_EQ(c.textured, want[i].textured) << "frame " << frame << ", batch " << i;
+            ASSERT_EQ(c.indexCount, want[i].corners.size()) << "frame " << frame << ", batch " << i;
+            for (uint32_t k = 0; k < c.indexCount; ++k) {
+                const DrawVertex& v = list.vertices()[list.indices()[c.firstIndex + k]];
+                const DrawVertex& w = want[i].corners[k];
+                ASSERT_EQ(v.x, w.x) << "frame " << frame << ", batch " << i << ", index " << k;
+                ASSERT_EQ(v.y, w.y) << "frame " << frame << ", batch " << i << ", index " << k;
+                ASSERT_EQ(v.color, w.color) << "frame " << frame << ", batch " << i << ", index " << k;
+            }
+            if (!c.textured) continue;
+            // Each quad samples a cell: left-bottom, right-bottom, right-top, left-top.
+            for (uint32_t q = 0; q < c.indexCount; q += 6) {
+                const DrawVertex* v[4];
+                for (int k = 0; k < 3; ++k) v[k] = &list.vertices()[list.indices()[c.firstIndex + q + uint32_t(k)]];
+                v[3] = &list.vertices()[list.indices()[c.firstIndex + q + 5]];
+                EXPECT_TRUE(v[0]->u < v[1]->u && v[2]->v < v[1]->v && v[1]->u <= 1 && v[0]->u >= 0)
+                    << "frame " << frame << ", batch " << i;
+                EXPECT_TRUE(v[0]->v == v[1]->v && v[1]->u == v[2]->u && v[2]->v == v[3]->v && v[3]->u == v[0]->u)
+                    << "frame " << frame << ", batch " << i;
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, FollowsTheCameraAndItsLetterbox) {
     Sprite("square", {0, 0, 0});
     camObject->transform().SetPosition({2, 0, -10});
