@@ -72,25 +72,27 @@ void Renderer::EmitMesh(const Sprite& sprite, Vec2 c, Vec2 ex, Vec2 ey, Color ti
     const auto n = uint32_t(sprite.vertices.size());
     DrawVertex* out = list.BeginMesh(n);
     const SpriteVertex* in = sprite.vertices.data();
-    const bool white = IsWhite(tint);
-    // A mesh is mostly of one colour (a particle's always): the tinted colour
-    // is worked out again only where a vertex's differs from the one before.
-    Color lastIn{};
-    PackedColor lastOut = 0;
-    bool haveLast = false;
-    for (uint32_t i = 0; i < n; ++i) {
-        const Vec2 p = in[i].position;
-        PackedColor color = in[i].packed;
-        if (!white) {
-            if (!haveLast || !(in[i].color == lastIn)) {
-                haveLast = true;
+    // Untextured: the whole vertex is written, its atlas place 0 too.
+    if (IsWhite(tint)) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const Vec2 p = in[i].position;
+            out[i] = {c.x + ex.x * p.x + ey.x * p.y, c.y + ex.y * p.x + ey.y * p.y, in[i].packed, 0, 0};
+        }
+    } else if (n > 0) {
+        // A mesh is mostly of one colour (a particle's always): the tinted
+        // colour is worked out again only where a vertex's differs from the
+        // one before. Compared by its bits: equal bits are an equal colour,
+        // and the few equal colours of other bits (a zero's sign) tint alike.
+        Color lastIn = in[0].color;
+        PackedColor lastOut = PackColor(MultiplyColor(lastIn, tint));
+        for (uint32_t i = 0; i < n; ++i) {
+            const Vec2 p = in[i].position;
+            if (std::memcmp(&in[i].color, &lastIn, sizeof lastIn) != 0) {
                 lastIn = in[i].color;
                 lastOut = PackColor(MultiplyColor(lastIn, tint));
             }
-            color = lastOut;
+            out[i] = {c.x + ex.x * p.x + ey.x * p.y, c.y + ex.y * p.x + ey.y * p.y, lastOut, 0, 0};
         }
-        // Untextured: the whole vertex is written, its atlas place 0 too.
-        out[i] = {c.x + ex.x * p.x + ey.x * p.y, c.y + ex.y * p.x + ey.y * p.y, color, 0, 0};
     }
     list.EndMesh(n, sprite.indices.data(), uint32_t(sprite.indices.size()));
 }
@@ -273,7 +275,8 @@ void WorkOutBlock(SpriteBlock& b, size_t n, const RunShape& run, float scaleX, f
             // A bullet turns about z alone: a zero divided by a root neither
             // tiny nor NaN is that zero, sign and all, so only z and w divide.
             if (!Any((qx != zero) | (qy != zero) | (m != m) | tiny)) {
-                z = qz / m, w = qw / m;
+                // Unit to the last bit (two in three of them): nothing to divide.
+                if (Any(m != one)) z = qz / m, w = qw / m;
             } else {
                 x = qx / m, y = qy / m, z = qz / m, w = qw / m;
                 if (Any(tiny)) {
