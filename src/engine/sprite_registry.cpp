@@ -191,28 +191,30 @@ const std::vector<SpriteRegistry::Entry>& SpriteRegistry::InDrawOrder(const Spri
     }
 
     // One pass: the placed entries less their holes merged with the queue,
-    // each id's new place noted as it goes.
-    merged_.clear();
-    merged_.reserve(entries_.size());
+    // each id's new place noted as it goes. The queue is a few entries
+    // against thousands placed: the placed ones before each queued one go
+    // across in a loop of their own, written in place, not pushed.
+    if (merged_.size() < entries_.size()) merged_.resize(entries_.size());
+    Entry* const out = merged_.data();
+    uint32_t* const places = places_.data();
+    uint32_t written = 0;
+    auto put = [&](const Entry& e) {
+        out[written] = e;
+        places[e.id] = written;
+        ++written;
+    };
     const Entry* a = entries_.data();
     const Entry* const aEnd = a + sorted_;
     const Entry* b = aEnd;
     const Entry* const bEnd = entries_.data() + entries_.size();
-    auto put = [this](const Entry& e) {
-        places_[e.id] = uint32_t(merged_.size());
-        merged_.push_back(e);
-    };
-    while (a != aEnd && b != bEnd) {
-        if (IsHole(*a))
-            ++a;
-        else if (Before(*b, *a))
-            put(*b++);
-        else
-            put(*a++);
+    for (; b != bEnd; ++b) {
+        for (; a != aEnd && (IsHole(*a) || !Before(*b, *a)); ++a)
+            if (!IsHole(*a)) put(*a);
+        put(*b);
     }
     for (; a != aEnd; ++a)
         if (!IsHole(*a)) put(*a);
-    for (; b != bEnd; ++b) put(*b);
+    merged_.resize(written);
     entries_.swap(merged_);
     sorted_ = entries_.size();
     holes_ = 0;
