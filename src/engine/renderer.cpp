@@ -348,18 +348,10 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
     for (size_t runStart = 0; runStart < count;) {
         const int32_t runOrder = entry[runStart].order;
         const uint32_t runSprite = entry[runStart].sprite;
-        // The run's next entries, at most `limit`: found a block at a time,
-        // so each entry is read while it is in cache for the block.
-        auto inRun = [&](size_t from, size_t limit) {
-            size_t n = 0;
-            while (n < limit && from + n < count && entry[from + n].sprite == runSprite &&
-                   entry[from + n].order == runOrder)
-                ++n;
-            return n;
-        };
         const Sprite* sprite = library.Get(runSprite);
         if (!sprite) {
-            runStart += inRun(runStart, count);
+            while (runStart < count && entry[runStart].sprite == runSprite && entry[runStart].order == runOrder)
+                ++runStart;
             continue;
         }
         const RunShape shape{sprite->radius, sprite->boundsMin.x, sprite->boundsMin.y, sprite->boundsMax.x,
@@ -376,19 +368,21 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
         DrawVertex* out = nullptr;
         size_t written = 0;
         size_t first = runStart;
-        for (size_t n; (n = inRun(first, kBlock)) > 0; first += n) {
+        for (size_t n;; first += n) {
             // The world poses, exactly as Transform::position()/rotation()/
             // lossyScale() give them: roots (most sprites) and children of
-            // plain roots (a bullet under its pool) read in place.
-            for (size_t t = 0; t < n; ++t) {
-                const size_t i = first + t;
+            // plain roots (a bullet under its pool) read in place. The block
+            // ends where the run does, found as its entries are read.
+            for (n = 0; n < kBlock && first + n < count; ++n) {
+                const size_t t = n, i = first + n;
+                const SpriteRegistry::Entry& k = entry[i];
+                if (k.sprite != runSprite || k.order != runOrder) break;
                 // Poses sit in creation order, entries in draw order: fetch ahead.
                 if (i + kAhead < count) {
                     const uint32_t ahead = entry[i + kAhead].slot;
                     __builtin_prefetch(&store.at(ahead));
                     __builtin_prefetch(&store.LocalRotation(ahead));
                 }
-                const SpriteRegistry::Entry& k = entry[i];
                 const TransformData& d = store.at(k.slot);
                 float px, py, sx, sy;
                 Quat q;
@@ -426,6 +420,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                 block.qx[t] = q.x, block.qy[t] = q.y, block.qz[t] = q.z, block.qw[t] = q.w;
                 block.normalize[t] = normalize;
             }
+            if (n == 0) break;
             const size_t lanes = (n + 3) & ~size_t(3);
             for (size_t t = n; t < lanes; ++t) {
                 block.px[t] = block.py[t] = block.fx[t] = block.fy[t] = 0;
