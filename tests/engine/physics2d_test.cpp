@@ -616,6 +616,59 @@ TEST_F(PhysicsTest, SweptPathsFollowTheEnterRules) {
     EXPECT_EQ(Take(), (Trace{"target<-bullet", "bullet<-target"}));
 }
 
+// A solid that swept into another is tested along its path, but answers the
+// contact from its own shape: a circle that ends beside a floor's corner
+// gets the corner's slanted normal and, on a dynamic body, is pushed out
+// along it; the box around its path would give a flat one. Ahead of the
+// floor or after it in id order, on a sliding body or one that stays put.
+TEST_F(PhysicsTest, SolidThatSweptAnswersTheContactFromItsOwnShape) {
+    struct Case {
+        const char* name;
+        bool floorFirst;
+        bool body;
+    };
+    const Case cases[] = {
+        {"collision normal", false, false},
+        {"collision normal, floor first", true, false},
+        {"pushed out", false, true},
+        {"pushed out, floor first", true, true},
+    };
+    const Vec2 from{-5, 0.6f}, to{2.1f, 0.6f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Trace local;
+        gTrace = &local;
+        GameObject* floor = c.floorFirst ? Box(w, "floor", {0, 0}, {4, 1}) : nullptr;
+        GameObject* ball = Circle(w, "ball", from, 0.25f, false);
+        if (!floor) floor = Box(w, "floor", {0, 0}, {4, 1});
+        ball->GetComponent<Collider2D>()->SetContinuous(true);
+        if (c.body) ball->AddComponent<Rigidbody2D>()->gravityScale = 0;
+        w.Frame(kDt);
+        ASSERT_TRUE(local.empty());
+
+        ball->transform().SetPosition(Vec3(to));
+        Vec2 normal;
+        const Vec2 out = PushOut(ball->GetComponent<Collider2D>()->WorldShape(),
+                                 floor->GetComponent<Collider2D>()->WorldShape(), normal);
+        ASSERT_TRUE(normal.x > 0 && normal.y > 0) << "the case needs a slanted normal";
+        w.Frame(kDt);
+        ASSERT_EQ(local.size(), 2u);
+        auto* log = ball->GetComponent<ContactLog>();
+        EXPECT_EQ(log->lastOther, floor->GetComponent<Collider2D>()->id());
+        if (c.body) {
+            EXPECT_EQ(ball->transform().position(), Vec3(out)) << "pushed out of the corner";
+            EXPECT_GT(log->lastCollision.normal.x, 0.5f);
+            EXPECT_GT(log->lastCollision.normal.y, 0.5f);
+        } else {
+            EXPECT_EQ(ball->transform().position(), Vec3(to));
+            EXPECT_EQ(log->lastCollision.normal, normal);
+            EXPECT_EQ(floor->GetComponent<ContactLog>()->lastCollision.normal, -normal);
+        }
+        gTrace = &trace;
+    }
+}
+
 // Quiet colliders (triggers nobody listens to) do not meet each other; every
 // other pair, swept ones included, is exactly what a scan of every pair over
 // the same shapes and paths finds.
