@@ -261,8 +261,15 @@ void Physics2D::Integrate(float dt) {
 void Physics2D::KeepPath(size_t i, Vec2 moved) {
     if (!swept_) {
         swept_ = true;
-        GrowFor(moved_, dense_.size());
-        moved_.assign(dense_.size(), Vec2{0, 0});
+        // Zero but where a path was kept, and those are zeroed again before
+        // the next step's: a few bullets sweeping no longer clear the whole
+        // array every step.
+        if (moved_.size() < dense_.size()) {
+            GrowFor(moved_, dense_.size());
+            moved_.resize(dense_.size());
+            GrowFor(ownShapes_, dense_.size());
+            ownShapes_.resize(dense_.size());
+        }
     }
     moved_[i] = moved;
     sweptItems_.push_back(uint32_t(i));
@@ -298,6 +305,7 @@ void Physics2D::ReadColliders() {
     shapes_.resize(n);
     group_.resize(n);
     swept_ = false;
+    for (const uint32_t i : sweptItems_) moved_[i] = Vec2{0, 0};
     sweptItems_.clear();
     tally_.fill(0);
     blank_.fill(0);
@@ -587,17 +595,15 @@ void Physics2D::ReadColliders() {
     }
     tally_[runGroup] += runLength;
     groupHalf_[runGroup] = std::max(groupHalf_[runGroup], runHalf);
-    if (swept_) {
-        // The broadphase works on the box around each path.
-        GrowFor(bounds_, shapes_.size());
-        bounds_.assign(shapes_.begin(), shapes_.end());
-        for (const uint32_t i : sweptItems_) {
-            const Vec2 d = moved_[i];
-            const Shape2D& s = shapes_[i];
-            const float x0 = std::min(s.minX(), s.minX() - d.x), x1 = std::max(s.maxX(), s.maxX() - d.x);
-            const float y0 = std::min(s.minY(), s.minY() - d.y), y1 = std::max(s.maxY(), s.maxY() - d.y);
-            bounds_[i] = Shape2D::Box({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {(x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
-        }
+    // The broadphase works on the box around each path: it stands in for
+    // the shape until the pairs are found, the shape kept aside for Meet.
+    for (const uint32_t i : sweptItems_) {
+        const Vec2 d = moved_[i];
+        const Shape2D s = shapes_[i];
+        ownShapes_[i] = s;
+        const float x0 = std::min(s.minX(), s.minX() - d.x), x1 = std::max(s.maxX(), s.maxX() - d.x);
+        const float y0 = std::min(s.minY(), s.minY() - d.y), y1 = std::max(s.maxY(), s.maxY() - d.y);
+        shapes_[i] = Shape2D::Box({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {(x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
     }
     layerStart_[0] = 0;
     for (size_t l = 0; l < size_t(kLayerCount); ++l) {
@@ -623,9 +629,9 @@ void Physics2D::FillBlanks(uint8_t g) {
                 baseX = at.x;
                 baseY = at.y;
             }
+            // No path was kept in a probed block: its broadphase box is the shape.
             Shape2D& out = shapes_[i];
             ShapeOf(i, e, true, baseX, baseY, out.cx, out.cy, out.hx, out.hy, out.kind);
-            if (swept_) bounds_[i] = out;
         }
     }
 }
@@ -634,9 +640,10 @@ void Physics2D::FindPairs() {
     pairs_.clear();
     passing_.clear();
     ++steps_;
-    const Shape2D* broad = swept_ ? bounds_.data() : shapes_.data();
+    const Shape2D* broad = shapes_.data();
     FindDirectPairs(broad);
     FindGridPairs(broad);
+    for (const uint32_t i : sweptItems_) shapes_[i] = ownShapes_[i];
 }
 
 // Layer a walks its colliders and meets every meeting layer that is smaller

@@ -166,8 +166,13 @@ private:
     void Meet(uint32_t a, uint32_t b) {
         if (swept_) {
             const Vec2 da = moved_[a], db = moved_[b];
-            if (da.x != 0 || da.y != 0 || db.x != 0 || db.y != 0) {
-                if (SweptOverlap(shapes_[a], da, shapes_[b], db)) Collect(a, b, !ShapesOverlap(shapes_[a], shapes_[b]));
+            const bool ma = da.x != 0 || da.y != 0, mb = db.x != 0 || db.y != 0;
+            if (ma || mb) {
+                // While pairs are found, the shapes of those that swept hold
+                // the boxes around their paths.
+                const Shape2D& sa = ma ? ownShapes_[a] : shapes_[a];
+                const Shape2D& sb = mb ? ownShapes_[b] : shapes_[b];
+                if (SweptOverlap(sa, da, sb, db)) Collect(a, b, !ShapesOverlap(sa, sb));
                 return;
             }
         }
@@ -211,10 +216,10 @@ private:
     static constexpr size_t kGroupCount = 64;
     std::vector<uint8_t> group_;
     // What moved continuous colliders swept since their last step (zero for
-    // the rest), and the boxes around those paths (the shape itself for the
-    // rest); filled only in steps where something swept.
+    // the rest), and their own shapes while shapes_ holds the boxes around
+    // their paths (see FindPairs); sized only in steps where something swept.
     std::vector<Vec2> moved_;
-    std::vector<Shape2D> bounds_;
+    std::vector<Shape2D> ownShapes_;
     std::vector<uint32_t> sweptItems_;  // those with a move in moved_
     // A run of bullets meets one target, the ship, step after step. The read
     // pass tests each of its four-wide steps against the item that was its
