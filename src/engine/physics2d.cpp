@@ -211,16 +211,14 @@ void Physics2D::Step(World& world, float dt) {
     std::sort(passing_.begin(), passing_.end());
     Respond();
 
-    // New pairs: not there last step, or a side that registered since.
-    current_.clear();
+    // New pairs: not there last step, or a side that registered since. The
+    // trigger pairs that stay went on in Collect already.
     entered_.clear();
-    size_t j = 0, pass = 0;
+    size_t pass = 0;
     for (const Pair& pair : pairs_) {
         while (pass < passing_.size() && passing_[pass] < pair.key) ++pass;
         if (pass == passing_.size() || passing_[pass] != pair.key) current_.push_back(pair.key);
-        while (j < previous_.size() && previous_[j] < pair.key) ++j;
-        bool had = j < previous_.size() && previous_[j] == pair.key;
-        if (had && !denseInfo_[pair.lo].joined && !denseInfo_[pair.hi].joined) continue;
+        if (Carried(pair.key) && !denseInfo_[pair.lo].joined && !denseInfo_[pair.hi].joined) continue;
         const Proxy& lo = proxies_[denseInfo_[pair.lo].proxy];
         const Proxy& hi = proxies_[denseInfo_[pair.hi].proxy];
         Entered e;
@@ -235,7 +233,7 @@ void Physics2D::Step(World& world, float dt) {
         if (!e.trigger) PushOut(shapes_[pair.lo], shapes_[pair.hi], e.normal);
         entered_.push_back(e);
     }
-    previous_.swap(current_);
+    KeepCarried();
     // Registrations from here on (inside the hooks below) count for the next step.
     for (uint32_t p : joinedSince_)
         if (Collider2D* c = proxies_[p].collider) denseInfo_[c->dense_].joined = false;
@@ -639,6 +637,7 @@ void Physics2D::FillBlanks(uint8_t g) {
 void Physics2D::FindPairs() {
     pairs_.clear();
     passing_.clear();
+    current_.clear();
     ++steps_;
     const Shape2D* broad = shapes_.data();
     FindDirectPairs(broad);
@@ -1202,11 +1201,39 @@ void Physics2D::SortPairs() {
 }
 
 void Physics2D::Collect(uint32_t a, uint32_t b, bool passing) {
-    if (denseInfo_[a].id > denseInfo_[b].id) std::swap(a, b);
-    bool trigger = denseInfo_[a].trigger || denseInfo_[b].trigger;
-    uint64_t key = (uint64_t(denseInfo_[a].id) << 32) | (uint64_t(denseInfo_[b].id) << 1) | (trigger ? 1u : 0u);
+    const DenseInfo* x = &denseInfo_[a];
+    const DenseInfo* y = &denseInfo_[b];
+    if (x->id > y->id) {
+        std::swap(a, b);
+        std::swap(x, y);
+    }
+    const bool trigger = x->trigger || y->trigger;
+    const uint64_t key = (uint64_t(x->id) << 32) | (uint64_t(y->id) << 1) | (trigger ? 1u : 0u);
+    // A trigger pair that was there last step, between colliders that did
+    // not register since, enters nothing and has no response: all it does is
+    // go on. Only the rest are sorted.
+    if (trigger && !x->joined && !y->joined && Carried(key)) {
+        if (!passing) current_.push_back(key);
+        return;
+    }
     pairs_.push_back({key, a, b});
     if (passing) passing_.push_back(key);
+}
+
+void Physics2D::KeepCarried() {
+    // At most half full, so that a key not there is told in a probe or two.
+    int bits = 4;
+    while ((size_t(1) << bits) < 2 * current_.size()) ++bits;
+    const size_t size = size_t(1) << bits;
+    GrowFor(carried_, size);
+    carried_.assign(size, 0);
+    carriedMask_ = size - 1;
+    carriedShift_ = 64 - bits;
+    for (const uint64_t key : current_) {
+        size_t at = CarriedHome(key);
+        while (carried_[at] != 0) at = (at + 1) & carriedMask_;
+        carried_[at] = key;
+    }
 }
 
 void Physics2D::Respond() {

@@ -11,7 +11,8 @@
 // before was tested against it in (2) already), and
 // otherwise build a hash grid on the smaller side and query it with the
 // larger side, (4) push dynamic bodies out of solid non-dynamic colliders, (5)
-// compare the sorted pair keys with the previous step's, (6) dispatch the new
+// look each pair up among the previous step's (a trigger pair that stays is
+// done with as it is found; the rest are sorted by key), (6) dispatch the new
 // pairs in collider id order. All storage is reused from
 // step to step.
 //
@@ -295,8 +296,27 @@ private:
     // mispredicted branches.
     void SortPairs();
     std::vector<uint64_t> passing_;  // keys of pairs that met only along a path
-    std::vector<uint64_t> previous_;
+    // The keys of this step's pairs that go on into the next (all but the
+    // passing ones), in no order.
     std::vector<uint64_t> current_;
+    // Last step's, in an open-addressed table (0 is no key: ids start at 1).
+    // Hundreds of bullets sit in a boss's trigger step after step: looking
+    // each pair up costs a probe or two where sorting it with the new ones
+    // and walking the two lists side by side cost several passes over all.
+    std::vector<uint64_t> carried_;
+    size_t carriedMask_ = 0;
+    int carriedShift_ = 64;  // 64 less the table's size in bits
+    size_t CarriedHome(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> carriedShift_); }
+    bool Carried(uint64_t key) const {
+        if (carried_.empty()) return false;
+        for (size_t at = CarriedHome(key);; at = (at + 1) & carriedMask_) {
+            const uint64_t k = carried_[at];
+            if (k == key) return true;
+            if (k == 0) return false;
+        }
+    }
+    // Fills carried_ from current_.
+    void KeepCarried();
     std::vector<Entered> entered_;
 };
 
