@@ -638,6 +638,9 @@ void Physics2D::FindPairs() {
     pairs_.clear();
     passing_.clear();
     current_.clear();
+    // The last step's keys have left the caches since (a frame draws in
+    // between); the pairs found below look them up all through the pass.
+    for (size_t at = 0; at < carried_.size(); at += 64 / sizeof(uint64_t)) __builtin_prefetch(&carried_[at], 0, 2);
     ++steps_;
     const Shape2D* broad = shapes_.data();
     FindDirectPairs(broad);
