@@ -287,6 +287,7 @@ private:
     std::array<uint64_t, kLayerCount> gridBuiltAt_{};
     std::array<uint64_t, kLayerCount> loudGridBuiltAt_{};
     uint64_t steps_ = 0;
+    // This step's pairs but the trigger pairs that go on unchanged (see Collect).
     std::vector<Pair> pairs_;
     std::vector<Pair> pairsAside_;  // the radix sort's other half
     std::array<uint32_t, 256> digitCount_{};
