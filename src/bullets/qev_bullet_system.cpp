@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <emmintrin.h>
 #include <limits>
 
 #include "bullets/qev_base_shot.h"
@@ -214,7 +216,48 @@ size_t PlainPoses(size_t i, size_t n, const uint32_t* __restrict slots, const ui
                   uint32_t kMoved, uint32_t kMovedAndTurned) {
     // Slots come in no order: ask for the pose a few flights ahead.
     constexpr size_t kAhead = 8;
+    // Four flights moved alike under one parent that leaves world poses equal
+    // to local ones (or none) go at once: the very adds of the one-by-one
+    // loop, four to an instruction, each entry's position read and stored
+    // whole with its parent field put back as it was. The one-by-one loop is
+    // bound by its instructions, not by the store's misses, once the poses
+    // are asked for ahead; this cuts them to about half.
+    static_assert(sizeof(engine::TransformData) == 32 && offsetof(engine::TransformData, parent) == 12);
+    static_assert(sizeof(Quat) == 16 && offsetof(Quat, z) == 8);
+    const __m128 positionLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     for (; i < n; ++i) {
+        while (i + 4 <= n) {
+            const uint32_t todo = action[i];
+            if (action[i + 1] != todo || action[i + 2] != todo || action[i + 3] != todo) break;
+            if (todo != kMoved && todo != kMovedAndTurned) break;
+            engine::TransformData* const d[4] = {data + slots[i], data + slots[i + 1], data + slots[i + 2],
+                                                 data + slots[i + 3]};
+            const uint32_t parent = d[0]->parent;
+            if (d[1]->parent != parent || d[2]->parent != parent || d[3]->parent != parent) break;
+            if (parent != engine::TransformData::kNoParent && parent != identityParent) break;
+            if (todo == kMovedAndTurned) {
+                // (0, 0, sin, cos) each, as the loop below writes them.
+                const __m128 s = _mm_loadu_ps(turnSin + i), c = _mm_loadu_ps(turnCos + i);
+                const __m128d lo = _mm_castps_pd(_mm_unpacklo_ps(s, c)), hi = _mm_castps_pd(_mm_unpackhi_ps(s, c));
+                const __m128d zero = _mm_setzero_pd();
+                _mm_storeu_ps(&rotations[slots[i]].x, _mm_castpd_ps(_mm_unpacklo_pd(zero, lo)));
+                _mm_storeu_ps(&rotations[slots[i + 1]].x, _mm_castpd_ps(_mm_unpackhi_pd(zero, lo)));
+                _mm_storeu_ps(&rotations[slots[i + 2]].x, _mm_castpd_ps(_mm_unpacklo_pd(zero, hi)));
+                _mm_storeu_ps(&rotations[slots[i + 3]].x, _mm_castpd_ps(_mm_unpackhi_pd(zero, hi)));
+            }
+            __m128 x = _mm_loadu_ps(stepX + i), y = _mm_loadu_ps(stepY + i), z = _mm_loadu_ps(stepZ + i);
+            __m128 w = _mm_setzero_ps();
+            _MM_TRANSPOSE4_PS(x, y, z, w);
+            const __m128 steps[4] = {x, y, z, w};
+            for (int k = 0; k < 4; ++k) {
+                float* p = &d[k]->localPosition.x;
+                const __m128 old = _mm_loadu_ps(p);
+                const __m128 moved = _mm_add_ps(old, steps[k]);
+                _mm_storeu_ps(p, _mm_or_ps(_mm_and_ps(positionLanes, moved), _mm_andnot_ps(positionLanes, old)));
+            }
+            i += 4;
+        }
+        if (i >= n) break;
         if (i + kAhead < n) {
             __builtin_prefetch(data + slots[i + kAhead], 1);
             __builtin_prefetch(rotations + slots[i + kAhead], 1);

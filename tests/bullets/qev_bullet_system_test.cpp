@@ -283,6 +283,59 @@ TEST_F(QevBulletSystemTest, FlightsBegunAmongOthersMatchExactly) {
     EXPECT_GT(system().flyingCount(), 100u);
 }
 
+// Runs of like flights fired back to back, so that the pose pass meets four
+// in a row moved alike under every kind of parent, turning or not, with the
+// runs' ends at every place in a group of four, and some flights ended on
+// the way so that others move in among them.
+TEST_F(QevBulletSystemTest, RunsOfLikeFlightsMatchExactlyUnderEveryParent) {
+    dt = 1.0f / 60.0f;
+    engine::GameObject* identity = world.CreateObject("Identity");
+    engine::GameObject* moved = world.CreateObject("Moved");
+    moved->transform().SetPosition({2, 1, 0});
+    moved->transform().SetEulerAngles({0, 0, 20});
+    Step();
+    struct Run {
+        const char* name;
+        QevBulletSystem::Launch launch;
+        int parent;
+        int length;
+    };
+    std::vector<Run> runs;
+    for (int parent : {0, 1, 2})
+        for (int length : {1, 3, 4, 5, 8, 9}) {
+            runs.push_back({"turning", L(2, 30, 1, 45), parent, length});
+            runs.push_back({"not turning", L(1.5f, 120, 0.5f, 0), parent, length});
+        }
+    struct Pair {
+        std::string name;
+        engine::GameObject* batch;
+        engine::GameObject* ref;
+    };
+    std::vector<Pair> pairs;
+    for (const Run& run : runs)
+        for (int k = 0; k < run.length; ++k) {
+            auto [a, b] = FirePair(world, {run.name, run.launch, run.parent, {}}, nullptr, identity, moved,
+                                   {0.25f * float(k), -0.5f, 0});
+            pairs.push_back({std::string(run.name) + " under parent " + std::to_string(run.parent), a, b});
+        }
+    for (int i = 1; i <= 40; ++i) {
+        if (i == 10) {
+            for (size_t k = 0; k < pairs.size(); k += 5) {
+                pairs[k].batch->SetActive(false);
+                pairs[k].ref->SetActive(false);
+            }
+            std::erase_if(pairs, [](const Pair& p) { return !p.batch->activeSelf(); });
+        }
+        Step();
+        for (const Pair& p : pairs) {
+            ASSERT_EQ(p.batch->transform().localPosition(), p.ref->transform().localPosition())
+                << p.name << " at frame " << i;
+            ASSERT_EQ(p.batch->transform().localRotation(), p.ref->transform().localRotation())
+                << p.name << " at frame " << i;
+        }
+    }
+}
+
 }  // namespace
 
 // A flight that never turns keeps the direction it was fired in, whatever its
