@@ -336,6 +336,135 @@ TEST_F(QevBulletSystemTest, RunsOfLikeFlightsMatchExactlyUnderEveryParent) {
     }
 }
 
+// Logs every copy's activations and deactivations, in the order they come.
+struct Recorder : engine::Component {
+    static constexpr const char* kTypeName = "Recorder";
+    static inline std::vector<std::pair<bool, engine::GameObject*>>* log = nullptr;
+    void OnEnable() override {
+        if (log) log->push_back({true, &gameObject()});
+    }
+    void OnDisable() override {
+        if (log) log->push_back({false, &gameObject()});
+    }
+};
+
+// However the batch keeps its flights, the releases due in a step reach the
+// pool in the order the flights would have if they were only ever removed by
+// moving the last one into the gap, which a plain array models here. Flights
+// begin and end in a mixed order, with releases bound with the shot, frames
+// later, or never, while flights are ended from outside between steps, often
+// enough that the batch sorts its flights again many times, over more than
+// one chunk of its columns. Every flight left flying still reads back its own
+// age, and every ended one is gone from the batch.
+TEST_F(QevBulletSystemTest, ReleasesReachThePoolInTheOrderOfASwapRemovalArray) {
+    dt = 1.0f / 60.0f;
+    bulletTemplate->AddComponent<Recorder>();
+    std::vector<std::pair<bool, engine::GameObject*>> log;
+    Recorder::log = &log;
+    // Also when an assertion ends the test early, before the world goes.
+    struct Unhook {
+        ~Unhook() { Recorder::log = nullptr; }
+    } unhook;
+    struct Row {
+        float time;
+        int bindAfter;  // frames after the shot (0: with it), or -1: never
+    };
+    const std::vector<Row> rows = {{0.15f, 0}, {0.4f, 0}, {0.3f, 3}, {0.6f, 0}, {0.2f, 12}, {0.0f, -1},
+                                   {0.5f, 1},  {0.25f, 0}, {0.9f, 30}};
+    std::vector<QevLinearShot*> shots;
+    for (const Row& row : rows) {
+        auto* s = world.CreateObject("Shot")->AddComponent<QevLinearShot>();
+        s->BulletPrefab = bulletTemplate->handle();
+        s->BulletNum = 1;
+        s->BulletSpeed = 1;
+        s->AccelerationTurn = 15;
+        s->AutoReleaseTime = row.time;
+        shots.push_back(s);
+    }
+    Step();
+
+    struct Flight {
+        engine::GameObject* object;
+        size_t row;
+        int bindAt;  // the frame its release is bound after, or -1
+        float age = 0;
+    };
+    std::vector<Flight> model;  // in swap-removal order
+    auto index = [&](engine::GameObject* o) {
+        for (size_t k = 0; k < model.size(); ++k)
+            if (model[k].object == o) return k;
+        ADD_FAILURE() << "not in the model";
+        return size_t(0);
+    };
+    auto removeFromModel = [&](engine::GameObject* o) {
+        const size_t k = index(o);
+        model[k] = model.back();
+        model.pop_back();
+    };
+    // Applies what the log saw since the last call: a shot's copy joins at
+    // the end, an ended flight leaves by a swap.
+    auto follow = [&](size_t row, int frameNo) {
+        for (auto [enabled, o] : log) {
+            if (enabled)
+                model.push_back({o, row, rows[row].bindAfter < 0 ? -1 : frameNo + rows[row].bindAfter});
+            else
+                removeFromModel(o);
+        }
+        log.clear();
+    };
+    auto bind = [&](int frameNo) {
+        for (const Flight& f : model)
+            if (f.bindAt == frameNo)
+                ASSERT_TRUE(system().AttachRelease(*QevBullet::Find(*f.object), *shots[f.row]));
+    };
+
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    int releasesChecked = 0;
+    for (int i = 1; i <= 150; ++i) {
+        // Many begun early, to fill more than a chunk; fewer later, with some
+        // ended from outside before each step.
+        const int fire = i <= 30 ? 60 : int(next(12));
+        for (int k = 0; k < fire; ++k) {
+            const size_t row = next(uint32_t(rows.size()));
+            shots[row]->Shot();
+            follow(row, i - 1);
+        }
+        bind(i - 1);
+        for (int k = int(next(6)); k > 0 && !model.empty(); --k) {
+            model[next(uint32_t(model.size()))].object->SetActive(false);
+            follow(0, i - 1);
+        }
+        ASSERT_EQ(system().flyingCount(), model.size()) << "before frame " << i;
+
+        const std::vector<Flight> before = model;
+        Step();
+        // Nothing begins inside the step, so the log holds its releases alone.
+        size_t last = 0;
+        for (size_t r = 0; r < log.size(); ++r) {
+            ASSERT_FALSE(log[r].first) << "at frame " << i;
+            size_t k = 0;
+            while (k < before.size() && before[k].object != log[r].second) ++k;
+            ASSERT_LT(k, before.size()) << "at frame " << i;
+            if (r > 0) ASSERT_GT(k, last) << "release " << r << " at frame " << i << " out of order";
+            last = k;
+        }
+        releasesChecked += int(log.size());
+        follow(0, i);
+        for (Flight& f : model) f.age += dt;
+        ASSERT_EQ(system().flyingCount(), model.size()) << "at frame " << i;
+        for (const Flight& f : model) {
+            QevBulletSystem::FlightView view;
+            ASSERT_TRUE(system().View(*QevBullet::Find(*f.object), view)) << "at frame " << i;
+            ASSERT_EQ(view.age, f.age) << "at frame " << i;
+        }
+    }
+    EXPECT_GT(releasesChecked, 1000);
+}
+
 }  // namespace
 
 // A flight that never turns keeps the direction it was fired in, whatever its
