@@ -414,8 +414,9 @@ TEST_F(QevBulletSystemTest, ReleasesReachThePoolInTheOrderOfASwapRemovalArray) {
     };
     auto bind = [&](int frameNo) {
         for (const Flight& f : model)
-            if (f.bindAt == frameNo)
+            if (f.bindAt == frameNo) {
                 ASSERT_TRUE(system().AttachRelease(*QevBullet::Find(*f.object), *shots[f.row]));
+            }
     };
 
     uint32_t seed = 12345;
@@ -449,7 +450,9 @@ TEST_F(QevBulletSystemTest, ReleasesReachThePoolInTheOrderOfASwapRemovalArray) {
             size_t k = 0;
             while (k < before.size() && before[k].object != log[r].second) ++k;
             ASSERT_LT(k, before.size()) << "at frame " << i;
-            if (r > 0) ASSERT_GT(k, last) << "release " << r << " at frame " << i << " out of order";
+            if (r > 0) {
+                ASSERT_GT(k, last) << "release " << r << " at frame " << i << " out of order";
+            }
             last = k;
         }
         releasesChecked += int(log.size());
