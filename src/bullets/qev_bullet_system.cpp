@@ -1,13 +1,10 @@
 #include "bullets/qev_bullet_system.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <emmintrin.h>
 #include <limits>
-#include <type_traits>
-#include <utility>
 
 #include "bullets/qev_base_shot.h"
 #include "bullets/qev_bullet.h"
@@ -217,14 +214,14 @@ size_t PlainPoses(size_t i, size_t n, const uint32_t* __restrict slots, const ui
                   const float* __restrict turnSin, const float* __restrict turnCos,
                   engine::TransformData* __restrict data, Quat* __restrict rotations, uint32_t identityParent,
                   uint32_t kMoved, uint32_t kMovedAndTurned) {
-    // The slots come mostly in order (the columns are kept sorted by them),
-    // so the store streams in without asking for it ahead.
+    // Slots come in no order: ask for the pose a few flights ahead.
+    constexpr size_t kAhead = 8;
     // Four flights moved alike under one parent that leaves world poses equal
     // to local ones (or none) go at once: the very adds of the one-by-one
     // loop, four to an instruction, each entry's position read and stored
     // whole with its parent field put back as it was. The one-by-one loop is
-    // bound by its instructions rather than by the store's misses; this cuts
-    // them to about half.
+    // bound by its instructions, not by the store's misses, once the poses
+    // are asked for ahead; this cuts them to about half.
     static_assert(sizeof(engine::TransformData) == 32 && offsetof(engine::TransformData, parent) == 12);
     static_assert(sizeof(Quat) == 16 && offsetof(Quat, z) == 8);
     const __m128 positionLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
@@ -261,6 +258,10 @@ size_t PlainPoses(size_t i, size_t n, const uint32_t* __restrict slots, const ui
             i += 4;
         }
         if (i >= n) break;
+        if (i + kAhead < n) {
+            __builtin_prefetch(data + slots[i + kAhead], 1);
+            __builtin_prefetch(rotations + slots[i + kAhead], 1);
+        }
         const uint32_t todo = action[i];
         if (todo != kMoved && todo != kMovedAndTurned) return i;
         const uint32_t slot = slots[i];
@@ -291,7 +292,6 @@ void QevBulletSystem::ForEachColumn(F&& f) {
     f(releaseAge_);
     f(releaseTime_);
     f(cold_);
-    f(order_);
 }
 
 void QevBulletSystem::OnEnable() {
@@ -410,9 +410,6 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     engine::World& world = gameObject().world();
     const size_t i = slot_.size();
     ForEachColumn([](auto& column) { column.emplace_back(); });
-    // Last in both orders.
-    order_[i] = uint32_t(i);
-    column_.push_back(uint32_t(i));
     // Filled where it stays: built aside and copied in, the record was read
     // back whole right after being written in parts, which the processor
     // cannot forward.
@@ -439,7 +436,6 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     const bool fast = c.mode == kPlain && c.plainTurn && launch.moveAxis != MoveAxis::X_AND_Z && !pause;
 
     slot_[i] = bullet.transform().slot();
-    if (Descent(i)) ++descents_;
     startFrame_[i] = Frame32(world);
     boundFrame_ = startFrame_[i];
     speed_[i] = launch.speed;
@@ -467,11 +463,9 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
 }
 
 bool QevBulletSystem::Flying(const QevBullet& bullet) const {
-    uint32_t k = bullet.batchIndex_;
-    return k < column_.size() && cold_[column_[k]].bullet.ref() == bullet.handle().ref();
+    uint32_t i = bullet.batchIndex_;
+    return i < slot_.size() && cold_[i].bullet.ref() == bullet.handle().ref();
 }
-
-uint32_t QevBulletSystem::ColumnOf(const QevBullet& bullet) const { return column_[bullet.batchIndex_]; }
 
 void QevBulletSystem::CountIn(size_t i) {
     if (Lagging(i)) StartLagging(i);
@@ -495,32 +489,19 @@ void QevBulletSystem::CountOut(size_t i) {
 
 void QevBulletSystem::Remove(QevBullet& bullet) {
     if (!Flying(bullet)) return;
-    const uint32_t k = bullet.batchIndex_;
-    const uint32_t i = column_[k];
+    const uint32_t i = bullet.batchIndex_;
     if (releaseCell_[i] != kNone) --cells_[releaseCell_[i]].refs;
     CountOut(i);
-    // In the swap-removal order the last flight takes the ended one's place.
-    const uint32_t lastPlace = uint32_t(column_.size() - 1);
-    if (k != lastPlace) {
-        const uint32_t m = column_[lastPlace];
-        column_[k] = m;
-        order_[m] = k;
-        if (QevBullet* moved = cold_[m].bullet.Get()) moved->batchIndex_ = k;
-    }
-    column_.pop_back();
-    // In the columns too, which puts that flight out of slot order.
     const uint32_t last = uint32_t(slot_.size() - 1);
-    descents_ -= size_t(Descent(i)) + size_t(Descent(i + 1)) + size_t(last > i + 1 && Descent(last));
     if (i != last) {
         CountOut(last);
         ForEachColumn([i, last](auto& column) { column[i] = column[last]; });
-        column_[order_[i]] = i;
         // Its release's age is kept only if it lags; else it is its age.
         if (!Lagging(i)) releaseAge_[i] = age_[i];
         CountIn(i);
+        if (QevBullet* moved = cold_[i].bullet.Get()) moved->batchIndex_ = i;
     }
     ForEachColumn([](auto& column) { column.pop_back(); });
-    descents_ += size_t(Descent(i)) + size_t(Descent(i + 1));
     bullet.batchIndex_ = QevBullet::kNotFlying;
 }
 
@@ -577,7 +558,7 @@ void QevBulletSystem::RefreshCells() {
 
 bool QevBulletSystem::View(const QevBullet& bullet, FlightView& out) const {
     if (!Flying(bullet)) return false;
-    const uint32_t i = ColumnOf(bullet);
+    const uint32_t i = bullet.batchIndex_;
     out.facing = facing_[i];
     out.speed = speed_[i];
     out.age = age_[i];
@@ -588,7 +569,7 @@ bool QevBulletSystem::View(const QevBullet& bullet, FlightView& out) const {
 
 bool QevBulletSystem::AttachRelease(QevBullet& bullet, QevBaseShot& shot) {
     if (!Flying(bullet)) return false;
-    const uint32_t i = ColumnOf(bullet);
+    const uint32_t i = bullet.batchIndex_;
     // A flight already bound to a release keeps the one that began first.
     if (releaseCell_[i] != kNone) return true;
     uint32_t cell = CellFor(shot);
@@ -641,7 +622,6 @@ void QevBulletSystem::Step() {
         uint32_t* releaseCell = releaseCell_.chunk(c);
         float* releaseTime = releaseTime_.chunk(c);
         Cold* cold = cold_.chunk(c);
-        const uint32_t* order = order_.chunk(c);
         for (size_t i = 0;; ++i) {
             i = PlainPoses(i, n, slots, action, stepX, stepY, stepZ, turnSin, turnCos, data, rotations,
                            cachedParentIdentity_ ? cachedParent_ : engine::TransformData::kNoParent, kMoved,
@@ -668,7 +648,7 @@ void QevBulletSystem::Step() {
             if (action[i] & kReleaseDue) {
                 const engine::Handle<QevBullet>& b = cold[i].bullet;
                 const QevBullet* bullet = b.Get();
-                releases_.push_back({b, bullet ? bullet->flight() : 0, order[i]});
+                releases_.push_back({b, bullet ? bullet->flight() : 0});
                 --cells_[releaseCell[i]].refs;
                 if (Lagging(base + i)) --laggingPerChunk_[c];
                 releaseCell[i] = kNone;
@@ -677,83 +657,15 @@ void QevBulletSystem::Step() {
         }
     }
 
-    if (!releases_.empty()) {
-        // In the swap-removal order, the order the pool always had them in.
-        auto before = [](const PendingRelease& a, const PendingRelease& b) { return a.order < b.order; };
-        if (!std::is_sorted(releases_.begin(), releases_.end(), before))
-            std::sort(releases_.begin(), releases_.end(), before);
-        QevObjectPool& pool = QevObjectPool::Instance();
-        for (size_t r = 0; r < releases_.size(); ++r) {
-            QevBullet* bullet = releases_[r].bullet.Get();
-            if (!bullet || bullet->flight() != releases_[r].flight) continue;
-            engine::GameObject& object = bullet->gameObject();
-            if (object.activeInHierarchy()) pool.ReleaseGameObject(&object, false);
-        }
-        releases_.clear();
+    if (releases_.empty()) return;
+    QevObjectPool& pool = QevObjectPool::Instance();
+    for (size_t r = 0; r < releases_.size(); ++r) {
+        QevBullet* bullet = releases_[r].bullet.Get();
+        if (!bullet || bullet->flight() != releases_[r].flight) continue;
+        engine::GameObject& object = bullet->gameObject();
+        if (object.activeInHierarchy()) pool.ReleaseGameObject(&object, false);
     }
-    // Sorting far more often costs more than the misses it saves.
-    if (descents_ * kSortShare > slot_.size()) SortBySlot();
-}
-
-void QevBulletSystem::SortBySlot() {
-    const size_t n = slot_.size();
-    constexpr size_t kChunk = Column<float>::kChunkSize;
-    // Every bound flight's release age as it is, also in chunks that stand
-    // its age in for it, since it may move to a chunk that reads its own.
-    for (size_t c = 0, chunks = slot_.chunkCount(); c < chunks; ++c)
-        if (laggingPerChunk_[c] == 0) std::copy_n(age_.chunk(c), slot_.chunkSize(c), releaseAge_.chunk(c));
-    // The new order by a radix sort on the slots, eleven bits a pass; being
-    // stable, it keeps two bullets of one object in their order.
-    uint32_t top = 0;
-    for (size_t c = 0, chunks = slot_.chunkCount(); c < chunks; ++c) {
-        const uint32_t* slots = slot_.chunk(c);
-        for (size_t j = 0, m = slot_.chunkSize(c); j < m; ++j) top |= slots[j];
-    }
-    sortFrom_.resize(n);
-    sortTo_.resize(n);
-    for (size_t j = 0; j < n; ++j) sortFrom_[j] = uint32_t(j);
-    constexpr unsigned kBits = 11;
-    for (unsigned shift = 0; shift < 32 && (shift == 0 || (top >> shift) != 0); shift += kBits) {
-        uint32_t start[1u << kBits] = {};
-        for (size_t j = 0; j < n; ++j) ++start[(slot_[sortFrom_[j]] >> shift) & ((1u << kBits) - 1)];
-        uint32_t sum = 0;
-        for (uint32_t& s : start) sum += std::exchange(s, sum);
-        for (size_t j = 0; j < n; ++j) {
-            const uint32_t from = sortFrom_[j];
-            sortTo_[start[(slot_[from] >> shift) & ((1u << kBits) - 1)]++] = from;
-        }
-        std::swap(sortFrom_, sortTo_);
-    }
-    // Most flights keep their neighbours: the columns move in runs, none
-    // across a chunk's end on either side.
-    sortRuns_.clear();
-    for (size_t j = 0; j < n;) {
-        const uint32_t from = sortFrom_[j];
-        size_t k = j + 1;
-        while (k < n && k % kChunk != 0 && sortFrom_[k] == from + (k - j) && sortFrom_[k] % kChunk != 0) ++k;
-        sortRuns_.push_back({uint32_t(j), from, uint32_t(k - j)});
-        j = k;
-    }
-    ForEachColumn([&](auto& column) {
-        using T = std::remove_cvref_t<decltype(column[0])>;
-        Column<T>* spare;
-        if constexpr (std::is_same_v<T, float>)
-            spare = &spareF32_;
-        else if constexpr (std::is_same_v<T, uint32_t>)
-            spare = &spareU32_;
-        else
-            spare = &spareCold_;
-        spare->resize(n);
-        for (const SortRun& r : sortRuns_)
-            std::copy_n(column.chunk(r.from / kChunk) + r.from % kChunk, r.count,
-                        spare->chunk(r.to / kChunk) + r.to % kChunk);
-        std::swap(column, *spare);
-    });
-    for (size_t j = 0; j < n; ++j) column_[order_[j]] = uint32_t(j);
-    std::fill(laggingPerChunk_.begin(), laggingPerChunk_.end(), 0u);
-    for (size_t j = 0; j < n; ++j)
-        if (Lagging(j)) ++laggingPerChunk_[j / kChunk];
-    descents_ = 0;
+    releases_.clear();
 }
 
 }  // namespace game

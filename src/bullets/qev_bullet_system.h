@@ -30,22 +30,6 @@
 // alone, the vector pass works a plain flight's direction out afresh from its
 // facing each frame instead of keeping it: the direction columns hold only
 // the other flights' directions.
-//
-// The columns are kept in the order of the flights' transform slots, sorted
-// again at the end of a step once enough flights have fallen out of it (a
-// flight begun goes at the end, an ended one is filled from the end): the
-// pose writes then stream through the store instead of landing at random in
-// it, and a pooled bullet's copies, made together, mostly sit side by side.
-// A bullet's batchIndex_ is not its place in the columns but its place in
-// the order the flights would have if they were only ever swap-removed, as
-// they once were; that order, kept beside the columns in both directions,
-// is the one the releases due in a step are handed to the pool in, so that
-// which free copy the next shot gets is the same as ever. Nothing else the
-// game sees depends on the columns' order, with one exception the batch
-// never promised anything about: a rare flight that reads the pose of
-// another bullet flying in the same step (a homing target or a parent that
-// is itself a flying bullet) sees it before or after that bullet's move
-// according to their slots.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -132,7 +116,6 @@ private:
     struct PendingRelease {
         engine::Handle<QevBullet> bullet;
         uint32_t flight;
-        uint32_t order;  // the flight's place in the swap-removal order
     };
 
     engine::Routine BatchRoutine();
@@ -152,15 +135,6 @@ private:
     void SetFacing(size_t i, float angle, bool identityParent);
     void Move(size_t i, float dt);
     bool Flying(const QevBullet& bullet) const;
-    // Where a flying bullet's flight sits in the columns.
-    uint32_t ColumnOf(const QevBullet& bullet) const;
-    // Whether the flights at i-1 and i are out of slot order.
-    bool Descent(size_t i) const { return i > 0 && i < slot_.size() && slot_[i] < slot_[i - 1]; }
-    // Puts every column in slot order.
-    void SortBySlot();
-    // A step ends with a sort once more than one flight in this many is out
-    // of slot order.
-    static constexpr size_t kSortShare = 32;
 
     // One entry per flight in each, the same index across all of them, in
     // chunks that stay put as the batch grows: a fight's new peak copies
@@ -183,24 +157,6 @@ private:
     Column<uint32_t> releaseCell_, releaseFrame_;
     Column<float> releaseAge_, releaseTime_;
     Column<Cold> cold_;
-    // A flight's place in the swap-removal order (its bullet's batchIndex_),
-    // and, indexed by that place, where the flight sits in the columns.
-    Column<uint32_t> order_;
-    Column<uint32_t> column_;
-    // How many neighbouring flights in the columns are out of slot order.
-    size_t descents_ = 0;
-    // Kept for sorting: the flights in the new order by where they are now
-    // (and room for a pass of the sort), the runs of them that stay
-    // together, and one spare column of each kind to gather a column into
-    // and swap with it.
-    struct SortRun {
-        uint32_t to, from, count;
-    };
-    std::vector<uint32_t> sortFrom_, sortTo_;
-    std::vector<SortRun> sortRuns_;
-    Column<uint32_t> spareU32_;
-    Column<float> spareF32_;
-    Column<Cold> spareCold_;
 
     // Per chunk of the columns, how many of its flights are lagging (bound to
     // a release in a later frame than the one they began in): in a chunk with

@@ -350,12 +350,13 @@ struct Recorder : engine::Component {
 
 // However the batch keeps its flights, the releases due in a step reach the
 // pool in the order the flights would have if they were only ever removed by
-// moving the last one into the gap, which a plain array models here. Flights
-// begin and end in a mixed order, with releases bound with the shot, frames
-// later, or never, while flights are ended from outside between steps, often
-// enough that the batch sorts its flights again many times, over more than
-// one chunk of its columns. Every flight left flying still reads back its own
-// age, and every ended one is gone from the batch.
+// moving the last one into the gap, which a plain array models here: which
+// copy the next shot gets, and the order of the copies' disable hooks, hang
+// on it. Flights begin and end in a mixed order, with releases bound with the
+// shot, frames later, or never, while flights are ended from outside between
+// steps, over more than one chunk of the batch's columns. Every flight left
+// flying still reads back its own age, and every ended one is gone from the
+// batch.
 TEST_F(QevBulletSystemTest, ReleasesReachThePoolInTheOrderOfASwapRemovalArray) {
     dt = 1.0f / 60.0f;
     bulletTemplate->AddComponent<Recorder>();
