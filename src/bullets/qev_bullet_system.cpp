@@ -3,8 +3,10 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <emmintrin.h>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "bullets/qev_base_shot.h"
 #include "bullets/qev_bullet.h"
@@ -222,10 +224,13 @@ size_t PlainPoses(size_t i, size_t n, const uint32_t* __restrict slots, const ui
     // whole with its parent field put back as it was. The one-by-one loop is
     // bound by its instructions, not by the store's misses, once the poses
     // are asked for ahead; this cuts them to about half.
+#if defined(__SSE2__)
     static_assert(sizeof(engine::TransformData) == 32 && offsetof(engine::TransformData, parent) == 12);
     static_assert(sizeof(Quat) == 16 && offsetof(Quat, z) == 8);
     const __m128 positionLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+#endif
     for (; i < n; ++i) {
+#if defined(__SSE2__)
         while (i + 4 <= n) {
             const uint32_t todo = action[i];
             if (action[i + 1] != todo || action[i + 2] != todo || action[i + 3] != todo) break;
@@ -258,6 +263,7 @@ size_t PlainPoses(size_t i, size_t n, const uint32_t* __restrict slots, const ui
             i += 4;
         }
         if (i >= n) break;
+#endif
         if (i + kAhead < n) {
             __builtin_prefetch(data + slots[i + kAhead], 1);
             __builtin_prefetch(rotations + slots[i + kAhead], 1);
