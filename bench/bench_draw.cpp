@@ -24,34 +24,22 @@ std::filesystem::path AssetsDir() {
 #endif
 }
 
-// N renderers of a few sprites spread over the view (a heavy bullet
-// screen), one Renderer::Build into the headless draw list per iteration.
-void BM_DrawSprites(benchmark::State& state) {
+// A world with a main camera and the shipped sprites loaded and in use.
+struct SpriteWorld {
     engine::World world;
     engine::SpriteLibrary library;
-    if (library.LoadFolder(AssetsDir()) == 0) {
-        state.SkipWithError("no sprites found");
-        return;
+    engine::SpriteLibraryScope scope{&library};
+    bool loaded = library.LoadFolder(AssetsDir()) != 0;
+    SpriteWorld() {
+        engine::GameObject* cam = world.CreateObject("camera");
+        cam->SetTag(engine::Camera::kMainCameraTag);
+        cam->AddComponent<engine::Camera>();
     }
-    engine::SpriteLibraryScope scope(&library);
-    engine::GameObject* cam = world.CreateObject("camera");
-    cam->SetTag(engine::Camera::kMainCameraTag);
-    cam->AddComponent<engine::Camera>();
+};
 
-    const char* sprites[] = {"bullet_round", "bullet_long", "enemy", "coin"};
-    auto n = int(state.range(0));
-    for (int i = 0; i < n; ++i) {
-        engine::GameObject* o = world.CreateObject("b");
-        // A deterministic scatter over the 5.625 x 10 view, some rotated.
-        float x = float((i * 7919) % 5600) / 1000.0f - 2.8f;
-        float y = float((i * 104729) % 9900) / 1000.0f - 4.95f;
-        o->transform().SetPosition({x, y, 0});
-        o->transform().SetEulerAngles({0, 0, float(i % 360)});
-        auto* r = o->AddComponent<engine::SpriteRenderer>();
-        r->SetSprite(sprites[i % 4]);
-        r->SetSortingOrder(i % 4 == 2 ? 1 : 0);
-    }
-
+// Builds the world's draw list every iteration, after a warm-up that brings
+// every vector to its size: no build after it may allocate.
+void MeasureBuild(benchmark::State& state, engine::World& world, int n) {
     engine::Renderer renderer;
     engine::DrawList list;
     for (int i = 0; i < 3; ++i) renderer.Build(world, list);  // warm-up: every vector at its size
@@ -67,6 +55,33 @@ void BM_DrawSprites(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * n);
     if (allocs != 0) state.SkipWithError("building the draw list allocated after warm-up");
 }
+
+// N renderers of a few sprites spread over the view (a heavy bullet
+// screen), one Renderer::Build into the headless draw list per iteration.
+void BM_DrawSprites(benchmark::State& state) {
+    SpriteWorld scene;
+    if (!scene.loaded) {
+        state.SkipWithError("no sprites found");
+        return;
+    }
+    engine::World& world = scene.world;
+
+    const char* sprites[] = {"bullet_round", "bullet_long", "enemy", "coin"};
+    auto n = int(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* o = world.CreateObject("b");
+        // A deterministic scatter over the 5.625 x 10 view, some rotated.
+        float x = float((i * 7919) % 5600) / 1000.0f - 2.8f;
+        float y = float((i * 104729) % 9900) / 1000.0f - 4.95f;
+        o->transform().SetPosition({x, y, 0});
+        o->transform().SetEulerAngles({0, 0, float(i % 360)});
+        auto* r = o->AddComponent<engine::SpriteRenderer>();
+        r->SetSprite(sprites[i % 4]);
+        r->SetSortingOrder(i % 4 == 2 ? 1 : 0);
+    }
+
+    MeasureBuild(state, world, n);
+}
 BENCHMARK(BM_DrawSprites)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // What a boss fight draws: N bullets of one sprite pooled under one plain
@@ -74,16 +89,12 @@ BENCHMARK(BM_DrawSprites)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 // rotation normalised), spread wider than the view so that about half of
 // them have flown off it and are culled, as in the game's thick of a fight.
 void BM_DrawPooledSprites(benchmark::State& state) {
-    engine::World world;
-    engine::SpriteLibrary library;
-    if (library.LoadFolder(AssetsDir()) == 0) {
+    SpriteWorld scene;
+    if (!scene.loaded) {
         state.SkipWithError("no sprites found");
         return;
     }
-    engine::SpriteLibraryScope scope(&library);
-    engine::GameObject* cam = world.CreateObject("camera");
-    cam->SetTag(engine::Camera::kMainCameraTag);
-    cam->AddComponent<engine::Camera>();
+    engine::World& world = scene.world;
 
     engine::GameObject* holder = world.CreateObject("pool");
     auto n = int(state.range(0));
@@ -99,20 +110,7 @@ void BM_DrawPooledSprites(benchmark::State& state) {
         r->SetSortingOrder(20);
     }
 
-    engine::Renderer renderer;
-    engine::DrawList list;
-    for (int i = 0; i < 3; ++i) renderer.Build(world, list);  // warm-up: every vector at its size
-    uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
-        renderer.Build(world, list);
-        benchmark::DoNotOptimize(list.vertices().data());
-    }
-    uint64_t allocs = bench::AllocationCount() - before;
-    state.counters["batches"] = double(list.batchCount());
-    state.counters["allocs_per_iter"] = double(allocs) / double(state.iterations());
-    state.counters["vertices"] = double(list.vertices().size());
-    state.SetItemsProcessed(int64_t(state.iterations()) * n);
-    if (allocs != 0) state.SkipWithError("building the draw list allocated after warm-up");
+    MeasureBuild(state, world, n);
 }
 BENCHMARK(BM_DrawPooledSprites)->Arg(3600)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -19,6 +19,7 @@
 #include "engine/physics2d.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "enter_log.h"
 
 using namespace engine;
 
@@ -26,15 +27,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// Records (own collider id, other collider id) for every enter.
-struct PairEnterLog : Component {
-    static constexpr const char* kTypeName = "PairEnterLog";
-    static inline std::vector<std::pair<uint32_t, uint32_t>>* calls = nullptr;
-    void OnTriggerEnter2D(Collider2D& other) override {
-        calls->push_back({gameObject().GetComponent<Collider2D>()->id(), other.id()});
-    }
-    void OnCollisionEnter2D(const Collision2D& c) override { calls->push_back({c.ownCollider->id(), c.collider->id()}); }
-};
+using contacttest::EnterLog;
 
 struct Item {
     GameObject* o;
@@ -50,7 +43,7 @@ class Scene {
 public:
     explicit Scene(uint32_t seed) {
         Random::Seed(seed);
-        PairEnterLog::calls = &calls_;
+        EnterLog::calls = &calls_;
         world.physics().SetLayerCollision(kBullets, kBullets, false);
     }
     static constexpr int kBullets = 8, kTargets = 0;
@@ -72,7 +65,7 @@ public:
         }
         c->SetIsTrigger(trigger);
         c->SetContinuous(continuous);
-        if (logs) o->AddComponent<PairEnterLog>();
+        if (logs) o->AddComponent<EnterLog>();
         items.push_back({o, c, logs});
         return items.back();
     }

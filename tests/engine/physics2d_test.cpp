@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/schema.h"
 #include "engine/world.h"
+#include "enter_log.h"
 
 using namespace engine;
 
@@ -763,16 +764,7 @@ TEST_F(PhysicsTest, BroadphaseWithQuietAndSweptCollidersMatchesAPlainScan) {
     EXPECT_EQ(heard, heap);
 }
 
-// Records (own collider id, other collider id) for every enter, trigger or
-// collision alike.
-struct EnterLog : Component {
-    static constexpr const char* kTypeName = "EnterLog";
-    static inline std::vector<std::pair<uint32_t, uint32_t>>* calls = nullptr;
-    void OnTriggerEnter2D(Collider2D& other) override {
-        calls->push_back({gameObject().GetComponent<Collider2D>()->id(), other.id()});
-    }
-    void OnCollisionEnter2D(const Collision2D& c) override { calls->push_back({c.ownCollider->id(), c.collider->id()}); }
-};
+using contacttest::EnterLog;
 
 // Many bullets against a few targets, step after step, with the count of
 // targets (or of the loud ones among them) going back and forth across the
