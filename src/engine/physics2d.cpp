@@ -298,6 +298,198 @@ void Physics2D::ShapeOf(size_t i, const TransformData& d, bool plain, float base
     hy = shape.hy;
 }
 
+#if defined(__SSE2__)
+// The read pass's four-wide steps over a run of siblings (see ReadColliders),
+// out of it so that they can be built twice: as they are, and where the
+// processor has AVX2 with its three-operand forms, which spare the register
+// copies the two-operand ones need. The same operations lane by lane either
+// way (AVX2 brings no fused multiply-add), so the same bits.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
+#define ZARNOTH_SIBLINGS_AVX2 1
+#endif
+struct SiblingBlocks {
+    struct Run {
+        Physics2D& physics;
+        const Physics2D::DenseShape* dense;
+        const TransformData* entries;
+        Shape2D* shapes;
+        uint8_t* groups;
+        uint8_t* probe;
+        Vec2* lastCentre;
+        size_t n;
+        uint32_t parent;
+        int32_t layer;
+        uint8_t flags;
+        uint32_t groupBytes;
+        ShapeKind2D kind;
+        float baseX, baseY;
+        bool probing;
+        float targetMinX, targetMaxX, targetMinY, targetMaxY;
+        // In and out: the next sibling, the largest half extents lane by
+        // lane, and whether a block met nothing and left its shapes blank.
+        size_t j;
+        __m128 halves;
+        bool blank;
+    };
+    static constexpr size_t kAhead = 32;
+
+    // Up to the first block whose siblings are not all of the run.
+    template <bool kBoxes, bool kPaths>
+    static inline __attribute__((always_inline)) void Walk(Run& run) {
+        const size_t n = run.n;
+        const Physics2D::DenseShape* dense = run.dense;
+        const TransformData* entries = run.entries;
+        Shape2D* shapes = run.shapes;
+        uint8_t* groups = run.groups;
+        uint8_t* probe = run.probe;
+        Vec2* lastCentre = run.lastCentre;
+        const bool probing = run.probing;
+        const ShapeKind2D kind = run.kind;
+        const uint32_t groupBytes = run.groupBytes;
+        const __m128i wantParent = _mm_set1_epi32(int32_t(run.parent)), wantLayer = _mm_set1_epi32(run.layer);
+        const __m128i wantFlags = _mm_set1_epi32(run.flags), flagByte = _mm_set1_epi32(0xFF);
+        const __m128 offsetX = _mm_set1_ps(run.baseX), offsetY = _mm_set1_ps(run.baseY), zero = _mm_setzero_ps();
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 targetMinX = _mm_set1_ps(run.targetMinX), targetMaxX = _mm_set1_ps(run.targetMaxX);
+        const __m128 targetMinY = _mm_set1_ps(run.targetMinY), targetMaxY = _mm_set1_ps(run.targetMaxY);
+        __m128 halves = run.halves;
+        bool blank = run.blank;
+        size_t j = run.j;
+        for (; j + 4 <= n; j += 4) {
+            // Two entries to a cache line: every other one covers
+            // siblings that sit next to each other in the store.
+            if (j + kAhead + 4 <= n) {
+                __builtin_prefetch(&entries[dense[j + kAhead].slot]);
+                __builtin_prefetch(&entries[dense[j + kAhead + 2].slot]);
+            }
+            const Physics2D::DenseShape* y = dense + j;
+            const float* e0 = &entries[y[0].slot].localPosition.x;
+            const float* e1 = &entries[y[1].slot].localPosition.x;
+            const float* e2 = &entries[y[2].slot].localPosition.x;
+            const float* e3 = &entries[y[3].slot].localPosition.x;
+            // Of each (x, y, z, parent) and (scale x, y, z, layer),
+            // and (slot, extent x, extent y, flags), only the columns
+            // the lanes use: a third fewer shuffles than whole
+            // transposes.
+            const __m128 r0 = _mm_loadu_ps(e0), r1 = _mm_loadu_ps(e1), r2 = _mm_loadu_ps(e2), r3 = _mm_loadu_ps(e3);
+            const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
+            const __m128 px = _mm_movelh_ps(xy01, xy23), py = _mm_movehl_ps(xy23, xy01);
+            const __m128 pp = _mm_movehl_ps(_mm_unpackhi_ps(r2, r3), _mm_unpackhi_ps(r0, r1));
+            const __m128 q0 = _mm_loadu_ps(e0 + 4), q1 = _mm_loadu_ps(e1 + 4), q2 = _mm_loadu_ps(e2 + 4),
+                         q3 = _mm_loadu_ps(e3 + 4);
+            const __m128 sxy01 = _mm_unpacklo_ps(q0, q1), sxy23 = _mm_unpacklo_ps(q2, q3);
+            const __m128 sx = _mm_movelh_ps(sxy01, sxy23), sy = _mm_movehl_ps(sxy23, sxy01);
+            const __m128 sl = _mm_movehl_ps(_mm_unpackhi_ps(q2, q3), _mm_unpackhi_ps(q0, q1));
+            const float* f = reinterpret_cast<const float*>(y);
+            const __m128 d0 = _mm_loadu_ps(f), d1 = _mm_loadu_ps(f + 4), d2 = _mm_loadu_ps(f + 8),
+                         d3 = _mm_loadu_ps(f + 12);
+            const __m128 ef01 = _mm_shuffle_ps(d0, d1, _MM_SHUFFLE(3, 1, 3, 1));  // (x0, flags0, x1, flags1)
+            const __m128 ef23 = _mm_shuffle_ps(d2, d3, _MM_SHUFFLE(3, 1, 3, 1));
+            const __m128 ex = _mm_shuffle_ps(ef01, ef23, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 df = _mm_shuffle_ps(ef01, ef23, _MM_SHUFFLE(3, 1, 3, 1));
+            __m128 ey = ex;
+            if constexpr (kBoxes)
+                ey = _mm_shuffle_ps(_mm_shuffle_ps(d0, d1, _MM_SHUFFLE(2, 2, 2, 2)),
+                                    _mm_shuffle_ps(d2, d3, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128i same = _mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(pp), wantParent),
+                              _mm_cmpeq_epi32(_mm_castps_si128(sl), wantLayer)),
+                _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(df), flagByte), wantFlags));
+            if (_mm_movemask_epi8(same) != 0xFFFF) break;  // the rest one by one
+            __m128 cx = _mm_add_ps(_mm_add_ps(offsetX, px), zero);
+            __m128 cy = _mm_add_ps(_mm_add_ps(offsetY, py), zero);
+            const __m128 ax = _mm_and_ps(sx, magnitude), ay = _mm_and_ps(sy, magnitude);
+            // max(b, a) is std::max(a, b), NaNs and all; and max(h, h) is h.
+            __m128 hx = _mm_mul_ps(ex, kBoxes ? ax : _mm_max_ps(ay, ax));
+            __m128 hy = kBoxes ? _mm_mul_ps(ey, ay) : hx;
+            halves = _mm_max_ps(kBoxes ? _mm_max_ps(hy, hx) : hx, halves);
+            // The direct pass's four-wide test, the very comparisons.
+            uint8_t block = 0;
+            if (probing) {
+                const __m128 hits = _mm_and_ps(
+                    _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cx, hx), targetMaxX),
+                               _mm_cmple_ps(targetMinX, _mm_add_ps(cx, hx))),
+                    _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), targetMaxY),
+                               _mm_cmple_ps(targetMinY, _mm_add_ps(cy, hy))));
+                block = uint8_t(Physics2D::kProbed | _mm_movemask_ps(hits));
+            }
+            if constexpr (kPaths) {
+                // The paths as sibling() keeps them, the far ones noted
+                // in order; the direct pass tests those by their paths.
+                float* at = &lastCentre[j].x;
+                const __m128 last01 = _mm_loadu_ps(at), last23 = _mm_loadu_ps(at + 4);
+                const __m128 mx = _mm_sub_ps(cx, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(2, 0, 2, 0)));
+                const __m128 my = _mm_sub_ps(cy, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(3, 1, 3, 1)));
+                const __m128 reach = _mm_min_ps(hy, hx);  // std::min(hx, hy)
+                const uint32_t far = uint32_t(_mm_movemask_ps(
+                    _mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(mx, mx), _mm_mul_ps(my, my)), _mm_mul_ps(reach, reach))));
+                _mm_storeu_ps(at, _mm_unpacklo_ps(cx, cy));
+                _mm_storeu_ps(at + 4, _mm_unpackhi_ps(cx, cy));
+                if (far != 0) {
+                    alignas(16) float movedX[4], movedY[4];
+                    _mm_store_ps(movedX, mx);
+                    _mm_store_ps(movedY, my);
+                    for (uint32_t k = 0; k < 4; ++k)
+                        if ((far >> k) & 1u) run.physics.KeepPath(j + k, {movedX[k], movedY[k]});
+                    block = 0;
+                }
+            }
+            probe[j >> 2] = block;
+            std::memcpy(groups + j, &groupBytes, 4);
+            // Nothing met the target: unless the plan changed, nobody
+            // reads these shapes this step (see FillBlanks).
+            if (block == Physics2D::kProbed) {
+                blank = true;
+                continue;
+            }
+            _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
+            Shape2D* out = shapes + j;
+            _mm_storeu_ps(&out[0].cx, cx);
+            out[0].kind = kind;
+            _mm_storeu_ps(&out[1].cx, cy);
+            out[1].kind = kind;
+            _mm_storeu_ps(&out[2].cx, hx);
+            out[2].kind = kind;
+            _mm_storeu_ps(&out[3].cx, hy);
+            out[3].kind = kind;
+        }
+        run.j = j;
+        run.halves = halves;
+        run.blank = blank;
+    }
+    // One loop for each kind of shape and for paths kept or not: a
+    // setting tested inside would hold a register the lanes need.
+    static inline __attribute__((always_inline)) void WalkAny(Run& run, bool boxes, bool paths) {
+        if (boxes)
+            paths ? Walk<true, true>(run) : Walk<true, false>(run);
+        else
+            paths ? Walk<false, true>(run) : Walk<false, false>(run);
+    }
+    static void WalkBase(Run& run, bool boxes, bool paths) { WalkAny(run, boxes, paths); }
+#if defined(ZARNOTH_SIBLINGS_AVX2)
+    __attribute__((target("avx2"))) static void WalkAvx2(Run& run, bool boxes, bool paths) {
+        WalkAny(run, boxes, paths);
+    }
+    static bool HasAvx2() {
+        static const bool has = [] {
+            __builtin_cpu_init();
+            return bool(__builtin_cpu_supports("avx2"));
+        }();
+        return has;
+    }
+#endif
+    static void Walk(Run& run, bool boxes, bool paths) {
+#if defined(ZARNOTH_SIBLINGS_AVX2)
+        if (HasAvx2()) {
+            WalkAvx2(run, boxes, paths);
+            return;
+        }
+#endif
+        WalkBase(run, boxes, paths);
+    }
+};
+#endif
+
 void Physics2D::ReadColliders() {
     const size_t n = dense_.size();
     shapes_.resize(n);
@@ -444,13 +636,8 @@ void Physics2D::ReadColliders() {
                           sizeof(DenseShape) == 16);
             static_assert(offsetof(Shape2D, hy) == 12 && offsetof(Shape2D, kind) == 16 && sizeof(Shape2D) == 20);
             const TransformData* entries = &store.at(0);
-            const __m128i wantParent = _mm_set1_epi32(int32_t(parent)), wantLayer = _mm_set1_epi32(layer);
-            const __m128i wantFlags = _mm_set1_epi32(flags), flagByte = _mm_set1_epi32(0xFF);
-            const __m128 offsetX = _mm_set1_ps(baseX), offsetY = _mm_set1_ps(baseY), zero = _mm_setzero_ps();
-            const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
             const ShapeKind2D kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
             const uint32_t groupBytes = g * 0x01010101u;
-            __m128 halves = _mm_set1_ps(runHalf);
             // The target to test against, its bounds as the direct pass
             // works them out (a NaN bound meets nothing, as there). One the
             // pass has not come to yet, a ship that came back after the
@@ -471,117 +658,15 @@ void Physics2D::ReadColliders() {
                 }
                 ShapeOf(guess, t, tplain, tx, ty, target.cx, target.cy, target.hx, target.hy, target.kind);
             }
-            const __m128 targetMinX = _mm_set1_ps(target.minX()), targetMaxX = _mm_set1_ps(target.maxX());
-            const __m128 targetMinY = _mm_set1_ps(target.minY()), targetMaxY = _mm_set1_ps(target.maxY());
-            bool blank = false;
-            // One loop for each kind of shape and for paths kept or not: a
-            // setting tested inside would hold a register the lanes need.
-            auto fourWide = [&](auto boxes, auto paths) {
-                constexpr bool kBoxes = decltype(boxes)::value, kPaths = decltype(paths)::value;
-                for (; j + 4 <= n; j += 4) {
-                    // Two entries to a cache line: every other one covers
-                    // siblings that sit next to each other in the store.
-                    if (j + kAhead + 4 <= n) {
-                        __builtin_prefetch(&entries[dense[j + kAhead].slot]);
-                        __builtin_prefetch(&entries[dense[j + kAhead + 2].slot]);
-                    }
-                    const DenseShape* y = dense + j;
-                    const float* e0 = &entries[y[0].slot].localPosition.x;
-                    const float* e1 = &entries[y[1].slot].localPosition.x;
-                    const float* e2 = &entries[y[2].slot].localPosition.x;
-                    const float* e3 = &entries[y[3].slot].localPosition.x;
-                    // Of each (x, y, z, parent) and (scale x, y, z, layer),
-                    // and (slot, extent x, extent y, flags), only the columns
-                    // the lanes use: a third fewer shuffles than whole
-                    // transposes.
-                    const __m128 r0 = _mm_loadu_ps(e0), r1 = _mm_loadu_ps(e1), r2 = _mm_loadu_ps(e2), r3 = _mm_loadu_ps(e3);
-                    const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
-                    const __m128 px = _mm_movelh_ps(xy01, xy23), py = _mm_movehl_ps(xy23, xy01);
-                    const __m128 pp = _mm_movehl_ps(_mm_unpackhi_ps(r2, r3), _mm_unpackhi_ps(r0, r1));
-                    const __m128 q0 = _mm_loadu_ps(e0 + 4), q1 = _mm_loadu_ps(e1 + 4), q2 = _mm_loadu_ps(e2 + 4),
-                                 q3 = _mm_loadu_ps(e3 + 4);
-                    const __m128 sxy01 = _mm_unpacklo_ps(q0, q1), sxy23 = _mm_unpacklo_ps(q2, q3);
-                    const __m128 sx = _mm_movelh_ps(sxy01, sxy23), sy = _mm_movehl_ps(sxy23, sxy01);
-                    const __m128 sl = _mm_movehl_ps(_mm_unpackhi_ps(q2, q3), _mm_unpackhi_ps(q0, q1));
-                    const float* f = reinterpret_cast<const float*>(y);
-                    const __m128 d0 = _mm_loadu_ps(f), d1 = _mm_loadu_ps(f + 4), d2 = _mm_loadu_ps(f + 8),
-                                 d3 = _mm_loadu_ps(f + 12);
-                    const __m128 ef01 = _mm_shuffle_ps(d0, d1, _MM_SHUFFLE(3, 1, 3, 1));  // (x0, flags0, x1, flags1)
-                    const __m128 ef23 = _mm_shuffle_ps(d2, d3, _MM_SHUFFLE(3, 1, 3, 1));
-                    const __m128 ex = _mm_shuffle_ps(ef01, ef23, _MM_SHUFFLE(2, 0, 2, 0));
-                    const __m128 df = _mm_shuffle_ps(ef01, ef23, _MM_SHUFFLE(3, 1, 3, 1));
-                    __m128 ey = ex;
-                    if constexpr (kBoxes)
-                        ey = _mm_shuffle_ps(_mm_shuffle_ps(d0, d1, _MM_SHUFFLE(2, 2, 2, 2)),
-                                            _mm_shuffle_ps(d2, d3, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0));
-                    const __m128i same = _mm_and_si128(
-                        _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(pp), wantParent),
-                                      _mm_cmpeq_epi32(_mm_castps_si128(sl), wantLayer)),
-                        _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(df), flagByte), wantFlags));
-                    if (_mm_movemask_epi8(same) != 0xFFFF) break;  // the rest one by one
-                    __m128 cx = _mm_add_ps(_mm_add_ps(offsetX, px), zero);
-                    __m128 cy = _mm_add_ps(_mm_add_ps(offsetY, py), zero);
-                    const __m128 ax = _mm_and_ps(sx, magnitude), ay = _mm_and_ps(sy, magnitude);
-                    // max(b, a) is std::max(a, b), NaNs and all; and max(h, h) is h.
-                    __m128 hx = _mm_mul_ps(ex, kBoxes ? ax : _mm_max_ps(ay, ax));
-                    __m128 hy = kBoxes ? _mm_mul_ps(ey, ay) : hx;
-                    halves = _mm_max_ps(kBoxes ? _mm_max_ps(hy, hx) : hx, halves);
-                    // The direct pass's four-wide test, the very comparisons.
-                    uint8_t block = 0;
-                    if (probing) {
-                        const __m128 hits = _mm_and_ps(
-                            _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cx, hx), targetMaxX),
-                                       _mm_cmple_ps(targetMinX, _mm_add_ps(cx, hx))),
-                            _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), targetMaxY),
-                                       _mm_cmple_ps(targetMinY, _mm_add_ps(cy, hy))));
-                        block = uint8_t(kProbed | _mm_movemask_ps(hits));
-                    }
-                    if constexpr (kPaths) {
-                        // The paths as sibling() keeps them, the far ones noted
-                        // in order; the direct pass tests those by their paths.
-                        float* at = &lastCentre[j].x;
-                        const __m128 last01 = _mm_loadu_ps(at), last23 = _mm_loadu_ps(at + 4);
-                        const __m128 mx = _mm_sub_ps(cx, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(2, 0, 2, 0)));
-                        const __m128 my = _mm_sub_ps(cy, _mm_shuffle_ps(last01, last23, _MM_SHUFFLE(3, 1, 3, 1)));
-                        const __m128 reach = _mm_min_ps(hy, hx);  // std::min(hx, hy)
-                        const uint32_t far = uint32_t(_mm_movemask_ps(
-                            _mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(mx, mx), _mm_mul_ps(my, my)), _mm_mul_ps(reach, reach))));
-                        _mm_storeu_ps(at, _mm_unpacklo_ps(cx, cy));
-                        _mm_storeu_ps(at + 4, _mm_unpackhi_ps(cx, cy));
-                        if (far != 0) {
-                            alignas(16) float movedX[4], movedY[4];
-                            _mm_store_ps(movedX, mx);
-                            _mm_store_ps(movedY, my);
-                            for (uint32_t k = 0; k < 4; ++k)
-                                if ((far >> k) & 1u) KeepPath(j + k, {movedX[k], movedY[k]});
-                            block = 0;
-                        }
-                    }
-                    probe[j >> 2] = block;
-                    std::memcpy(groups + j, &groupBytes, 4);
-                    // Nothing met the target: unless the plan changed, nobody
-                    // reads these shapes this step (see FillBlanks).
-                    if (block == kProbed) {
-                        blank = true;
-                        continue;
-                    }
-                    _MM_TRANSPOSE4_PS(cx, cy, hx, hy);
-                    Shape2D* out = shapes + j;
-                    _mm_storeu_ps(&out[0].cx, cx);
-                    out[0].kind = kind;
-                    _mm_storeu_ps(&out[1].cx, cy);
-                    out[1].kind = kind;
-                    _mm_storeu_ps(&out[2].cx, hx);
-                    out[2].kind = kind;
-                    _mm_storeu_ps(&out[3].cx, hy);
-                    out[3].kind = kind;
-                }
-            };
-            if (box)
-                continuous ? fourWide(std::true_type{}, std::true_type{}) : fourWide(std::true_type{}, std::false_type{});
-            else
-                continuous ? fourWide(std::false_type{}, std::true_type{}) : fourWide(std::false_type{}, std::false_type{});
-            blank_[g] |= uint8_t(blank);
+            SiblingBlocks::Run run{*this,   dense,    entries, shapes,        groups,        probe,
+                                   lastCentre, n,     parent,  layer,         flags,         groupBytes,
+                                   kind,    baseX,    baseY,   probing,       target.minX(), target.maxX(),
+                                   target.minY(),     target.maxY(),          j,             _mm_set1_ps(runHalf),
+                                   false};
+            SiblingBlocks::Walk(run, box, continuous);
+            j = run.j;
+            blank_[g] |= uint8_t(run.blank);
+            const __m128 halves = run.halves;
             const __m128 pair = _mm_max_ps(_mm_movehl_ps(halves, halves), halves);
             runHalf = std::max(runHalf, _mm_cvtss_f32(_mm_max_ss(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)), pair)));
         }

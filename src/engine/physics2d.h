@@ -86,6 +86,9 @@ public:
     void ListenerAdded(GameObject& object);
 
 private:
+    // The read pass's four-wide sibling steps, apart so that a copy of them
+    // can be built for a wider instruction set (physics2d.cpp).
+    friend struct SiblingBlocks;
     // A registered collider's position in dense_ is kept on the collider
     // itself (Collider2D::dense_).
     struct Proxy {
