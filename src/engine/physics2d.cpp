@@ -9,6 +9,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 #endif
 
 #include "engine/game_object.h"
@@ -332,6 +335,24 @@ struct SiblingBlocks {
         bool blank;
     };
     static constexpr size_t kAhead = 32;
+#if defined(ZARNOTH_SIBLINGS_AVX2)
+    // From the eight lanes' bits, where an item's x lane is bit 0, 1, 4 or
+    // 5 and its y lane two above: the item's bit where both are set, and
+    // where its x lane is.
+    static constexpr std::array<uint8_t, 256> kProbeBlock = [] {
+        std::array<uint8_t, 256> t{};
+        for (uint32_t b = 0; b < 256; ++b) {
+            const uint32_t both = b & (b >> 2);
+            t[b] = uint8_t(Physics2D::kProbed | (both & 3u) | ((both >> 2) & 0xCu));
+        }
+        return t;
+    }();
+    static constexpr std::array<uint8_t, 256> kXLanes = [] {
+        std::array<uint8_t, 256> t{};
+        for (uint32_t b = 0; b < 256; ++b) t[b] = uint8_t((b & 3u) | ((b >> 2) & 0xCu));
+        return t;
+    }();
+#endif
 
     // Up to the first block whose siblings are not all of the run.
     template <bool kBoxes, bool kPaths>
@@ -467,8 +488,136 @@ struct SiblingBlocks {
     }
     static void WalkBase(Run& run, bool boxes, bool paths) { WalkAny(run, boxes, paths); }
 #if defined(ZARNOTH_SIBLINGS_AVX2)
+    // The same steps eight lanes wide: a block's items 0 and 1 in the low
+    // half, 2 and 3 in the high one, each half (x, x', y, y') of its two
+    // items, which is how two entries unpack. Entries come in two at a
+    // time, half the loads and shuffles, and the two axes of the bounds
+    // test go side by side. Every lane is still the operation the narrow
+    // steps make on it, operands in the same order; where they take the
+    // larger or smaller of x and y (an item's largest half extent, a path's
+    // reach) both lanes of the item get the result its x lane works out.
+    __attribute__((target("avx2"), always_inline)) static inline __m256 Pair(const float* a, const float* b) {
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a)), _mm_loadu_ps(b), 1);
+    }
+    template <bool kBoxes, bool kPaths>
+    __attribute__((target("avx2"), always_inline)) static inline void WalkWide(Run& run) {
+        const size_t n = run.n;
+        const Physics2D::DenseShape* dense = run.dense;
+        const TransformData* entries = run.entries;
+        Shape2D* shapes = run.shapes;
+        uint8_t* groups = run.groups;
+        uint8_t* probe = run.probe;
+        Vec2* lastCentre = run.lastCentre;
+        const bool probing = run.probing;
+        const ShapeKind2D kind = run.kind;
+        const uint32_t groupBytes = run.groupBytes;
+        const int32_t p = int32_t(run.parent), l = run.layer, fl = run.flags;
+        const __m256i wantHome = _mm256_setr_epi32(p, p, l, l, p, p, l, l);
+        const __m256i wantFlags = _mm256_setr_epi32(0, 0, fl, fl, 0, 0, fl, fl);
+        const __m256i flagBytes = _mm256_setr_epi32(0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF);
+        const float bx = run.baseX, by = run.baseY;
+        const __m256 offset = _mm256_setr_ps(bx, bx, by, by, bx, bx, by, by), zero = _mm256_setzero_ps();
+        const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+        const float x0 = run.targetMinX, x1 = run.targetMaxX, y0 = run.targetMinY, y1 = run.targetMaxY;
+        const __m256 targetMin = _mm256_setr_ps(x0, x0, y0, y0, x0, x0, y0, y0);
+        const __m256 targetMax = _mm256_setr_ps(x1, x1, y1, y1, x1, x1, y1, y1);
+        __m256 halves = _mm256_set_m128(run.halves, run.halves);
+        bool blank = run.blank;
+        size_t j = run.j;
+        for (; j + 4 <= n; j += 4) {
+            if (j + kAhead + 4 <= n) {
+                __builtin_prefetch(&entries[dense[j + kAhead].slot]);
+                __builtin_prefetch(&entries[dense[j + kAhead + 2].slot]);
+            }
+            const Physics2D::DenseShape* y = dense + j;
+            const float* e0 = &entries[y[0].slot].localPosition.x;
+            const float* e1 = &entries[y[1].slot].localPosition.x;
+            const float* e2 = &entries[y[2].slot].localPosition.x;
+            const float* e3 = &entries[y[3].slot].localPosition.x;
+            const __m256 r02 = Pair(e0, e2), r13 = Pair(e1, e3), q02 = Pair(e0 + 4, e2 + 4), q13 = Pair(e1 + 4, e3 + 4);
+            const __m256 position = _mm256_unpacklo_ps(r02, r13);  // (x0, x1, y0, y1 | x2, x3, y2, y3)
+            const __m256 scale = _mm256_unpacklo_ps(q02, q13);
+            // (parent0, parent1, layer0, layer1 | ...)
+            const __m256 home = _mm256_shuffle_ps(_mm256_unpackhi_ps(r02, r13), _mm256_unpackhi_ps(q02, q13),
+                                                  _MM_SHUFFLE(3, 2, 3, 2));
+            const float* f = reinterpret_cast<const float*>(y);
+            const __m256 d02 = Pair(f, f + 8), d13 = Pair(f + 4, f + 12);
+            const __m256 slotExtent = _mm256_unpacklo_ps(d02, d13);  // (slot0, slot1, ex0, ex1 | ...)
+            const __m256 extentFlags = _mm256_unpackhi_ps(d02, d13);  // (ey0, ey1, flags0, flags1 | ...)
+            const __m256 extent = kBoxes ? _mm256_shuffle_ps(slotExtent, extentFlags, _MM_SHUFFLE(1, 0, 3, 2))
+                                         : _mm256_shuffle_ps(slotExtent, slotExtent, _MM_SHUFFLE(3, 2, 3, 2));
+            const __m256i differ = _mm256_or_si256(
+                _mm256_xor_si256(_mm256_castps_si256(home), wantHome),
+                _mm256_and_si256(_mm256_xor_si256(_mm256_castps_si256(extentFlags), wantFlags), flagBytes));
+            if (!_mm256_testz_si256(differ, differ)) break;  // the rest one by one
+            const __m256 centre = _mm256_add_ps(_mm256_add_ps(offset, position), zero);
+            const __m256 a = _mm256_and_ps(scale, magnitude);
+            __m256 half;
+            if constexpr (kBoxes) {
+                half = _mm256_mul_ps(extent, a);
+                // max(hy, hx) in the x lanes, then in both.
+                const __m256 larger = _mm256_max_ps(_mm256_permute_ps(half, _MM_SHUFFLE(1, 0, 3, 2)), half);
+                halves = _mm256_max_ps(_mm256_permute_ps(larger, _MM_SHUFFLE(1, 0, 1, 0)), halves);
+            } else {
+                // max(ay, ax) in the x lanes, then in both.
+                const __m256 larger = _mm256_max_ps(_mm256_permute_ps(a, _MM_SHUFFLE(1, 0, 3, 2)), a);
+                half = _mm256_mul_ps(extent, _mm256_permute_ps(larger, _MM_SHUFFLE(1, 0, 1, 0)));
+                halves = _mm256_max_ps(half, halves);
+            }
+            uint8_t block = 0;
+            if (probing) {
+                const __m256 hits = _mm256_and_ps(_mm256_cmp_ps(_mm256_sub_ps(centre, half), targetMax, _CMP_LE_OS),
+                                                  _mm256_cmp_ps(targetMin, _mm256_add_ps(centre, half), _CMP_LE_OS));
+                block = kProbeBlock[uint32_t(_mm256_movemask_ps(hits))];
+            }
+            if constexpr (kPaths) {
+                float* at = &lastCentre[j].x;
+                // (x0, y0, x1, y1) and (x0, x1, y0, y1) are each other's swap of the middle two.
+                const __m256 moved = _mm256_sub_ps(centre, _mm256_permute_ps(_mm256_loadu_ps(at), _MM_SHUFFLE(3, 1, 2, 0)));
+                const __m256 squares = _mm256_mul_ps(moved, moved);
+                const __m256 distance = _mm256_add_ps(squares, _mm256_permute_ps(squares, _MM_SHUFFLE(1, 0, 3, 2)));
+                const __m256 reach = _mm256_min_ps(_mm256_permute_ps(half, _MM_SHUFFLE(1, 0, 3, 2)), half);
+                const uint32_t far = kXLanes[uint32_t(
+                    _mm256_movemask_ps(_mm256_cmp_ps(distance, _mm256_mul_ps(reach, reach), _CMP_GT_OS)))];
+                _mm256_storeu_ps(at, _mm256_permute_ps(centre, _MM_SHUFFLE(3, 1, 2, 0)));
+                if (far != 0) {
+                    alignas(32) float m[8];
+                    _mm256_store_ps(m, moved);
+                    for (uint32_t k = 0; k < 4; ++k) {
+                        const uint32_t x = (k & 1u) + 4 * (k >> 1);
+                        if ((far >> k) & 1u) run.physics.KeepPath(j + k, {m[x], m[x + 2]});
+                    }
+                    block = 0;
+                }
+            }
+            probe[j >> 2] = block;
+            std::memcpy(groups + j, &groupBytes, 4);
+            if (block == Physics2D::kProbed) {
+                blank = true;
+                continue;
+            }
+            const __m256 xs = _mm256_unpacklo_ps(centre, half);  // (x0, hx0, x1, hx1 | ...)
+            const __m256 ys = _mm256_unpackhi_ps(centre, half);
+            const __m256 rows02 = _mm256_unpacklo_ps(xs, ys), rows13 = _mm256_unpackhi_ps(xs, ys);
+            Shape2D* out = shapes + j;
+            _mm_storeu_ps(&out[0].cx, _mm256_castps256_ps128(rows02));
+            out[0].kind = kind;
+            _mm_storeu_ps(&out[1].cx, _mm256_castps256_ps128(rows13));
+            out[1].kind = kind;
+            _mm_storeu_ps(&out[2].cx, _mm256_extractf128_ps(rows02, 1));
+            out[2].kind = kind;
+            _mm_storeu_ps(&out[3].cx, _mm256_extractf128_ps(rows13, 1));
+            out[3].kind = kind;
+        }
+        run.j = j;
+        run.halves = _mm_max_ps(_mm256_extractf128_ps(halves, 1), _mm256_castps256_ps128(halves));
+        run.blank = blank;
+    }
     __attribute__((target("avx2"))) static void WalkAvx2(Run& run, bool boxes, bool paths) {
-        WalkAny(run, boxes, paths);
+        if (boxes)
+            paths ? WalkWide<true, true>(run) : WalkWide<true, false>(run);
+        else
+            paths ? WalkWide<false, true>(run) : WalkWide<false, false>(run);
     }
     static bool HasAvx2() {
         static const bool has = [] {
