@@ -1286,6 +1286,128 @@ TEST_F(PhysicsTest, EdgeTouchesOfManyTargetsMatchTheExactTestFarFromTheOrigin) {
     }
 }
 
+// Runs of sibling bullets whose positions and scales hold what arithmetic
+// treats apart (no number, infinities, a negative zero, huge values, an
+// exact touch of the ship), each one among plain neighbours at every place
+// of a block of four: step after step, moved or swept, tested as they are
+// read against the ship of the step before or not, they enter exactly the
+// pairs their own shapes say, as the plain one-by-one test finds them.
+TEST_F(PhysicsTest, SiblingRunsWithOddValuesMeetWhatTheirShapesMeet) {
+    struct Case {
+        const char* name;
+        bool pool, boxes, continuous, boxShip;
+        int ships;
+    };
+    const Case cases[] = {
+        {"circles under a pool, one ship", true, false, false, false, 1},
+        {"boxes at the root, one box ship", false, true, false, true, 1},
+        {"continuous circles under a pool, one box ship", true, false, true, true, 1},
+        {"continuous boxes under a pool, one ship", true, true, true, false, 1},
+        {"circles at the root, three ships", false, false, false, false, 3},
+        {"boxes under a pool, six ships", true, true, false, false, 6},
+    };
+    const float odd[] = {NAN, INFINITY, -INFINITY, -0.0f, 0.0f, 1.0e30f, -1.0e-30f, 3.4e38f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::vector<std::pair<uint32_t, uint32_t>> calls;
+        PairLog::calls = &calls;
+        Physics2D& p = w.physics();
+        p.SetLayerCollision(3, 3, false);
+        p.SetLayerCollision(4, 4, false);
+        Random::Seed(7);
+        std::vector<Collider2D*> ships, bullets;
+        for (int k = 0; k < c.ships; ++k) {
+            GameObject* o = c.boxShip ? Box(w, "ship", {0.5f * float(k), 0}, {1.5f, 1.0f}, true, 4)
+                                      : Circle(w, "ship", {0.5f * float(k), 0}, 0.75f, true, 4);
+            o->AddComponent<PairLog>();
+            ships.push_back(o->GetComponent<Collider2D>());
+        }
+        GameObject* pool = nullptr;
+        if (c.pool) {
+            pool = w.CreateObject("pool");
+            pool->transform().SetPosition({-0.0f, 0.25f, 0});
+        }
+        // Odd value k goes to bullet 40 + 9k, to its x, y or scale by turns;
+        // the rest stand in a square around the ship.
+        for (int i = 0; i < 160; ++i) {
+            GameObject* o = w.CreateObject("b");
+            if (pool) o->SetParent(pool, false);
+            o->SetLayer(3);
+            Vec3 at{Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f), 0};
+            Vec3 scale{1, 1, 1};
+            const int k = (i - 40) / 9;
+            if (i >= 40 && (i - 40) % 9 == 0 && k < 3 * int(std::size(odd))) {
+                const float v = odd[k % std::size(odd)];
+                if (k / int(std::size(odd)) == 0) at.x = v;
+                else if (k / int(std::size(odd)) == 1) at.y = v;
+                else scale = {v, i % 2 ? -0.0f : 1.0f, 1};
+            }
+            if (i == 120) at = {0.85f, pool ? -0.25f : 0.0f, 0};  // touches the first ship
+            o->transform().SetLocalPosition(at);
+            o->transform().SetLocalScale(scale);
+            Collider2D* col;
+            if (c.boxes) {
+                auto* box = o->AddComponent<BoxCollider2D>();
+                box->SetSize({0.2f, 0.2f});
+                col = box;
+            } else {
+                auto* circle = o->AddComponent<CircleCollider2D>();
+                circle->SetRadius(0.1f);
+                col = circle;
+            }
+            col->SetIsTrigger(true);
+            col->SetContinuous(c.continuous);
+            bullets.push_back(col);
+        }
+
+        std::set<std::pair<uint32_t, uint32_t>> carried;
+        std::vector<Shape2D> last;
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            if (step > 0) {
+                last.clear();
+                for (Collider2D* b : bullets) {
+                    last.push_back(b->WorldShape());
+                    Transform& t = b->gameObject().transform();
+                    const Vec3 at = t.localPosition();
+                    // Every other step all stay but the odd ones, which a
+                    // move cannot change; else most jump.
+                    const float reach = step == 2 ? 0.0f : Random::Range(0, 3) == 0 ? 0.01f : 1.0f;
+                    t.SetLocalPosition({at.x + Random::Range(-reach, reach), at.y + Random::Range(-reach, reach), 0});
+                }
+            }
+            calls.clear();
+            w.Frame(kDt);
+            std::vector<std::pair<uint32_t, uint32_t>> want;
+            std::set<std::pair<uint32_t, uint32_t>> still;
+            for (Collider2D* t : ships)
+                for (size_t k = 0; k < bullets.size(); ++k) {
+                    const Shape2D sb = bullets[k]->WorldShape(), st = t->WorldShape();
+                    Vec2 moved{0, 0};
+                    if (step > 0 && c.continuous) {
+                        const Vec2 d = sb.centre() - last[k].centre();
+                        const float reach = std::min(sb.hx, sb.hy);
+                        if (d.x * d.x + d.y * d.y > reach * reach) moved = d;
+                    }
+                    const std::pair<uint32_t, uint32_t> key{t->id(), bullets[k]->id()};
+                    if (moved.x != 0 || moved.y != 0) {
+                        if (!SweptOverlap(st, {0, 0}, sb, moved)) continue;
+                    } else if (!BoundsOverlap(sb, st) || !ShapesOverlap(sb, st)) {
+                        continue;
+                    }
+                    if (ShapesOverlap(st, sb)) still.insert(key);
+                    if (!carried.count(key)) want.push_back(key);
+                }
+            carried.swap(still);
+            if (step == 0) ASSERT_GT(want.size(), size_t(4)) << "the bullets should be dense enough to mean something";
+            std::sort(want.begin(), want.end());
+            std::sort(calls.begin(), calls.end());
+            EXPECT_EQ(calls, want);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, SettingsAreDeclaredUnderTheirDataKeys) {
     auto keys = [](const ComponentType& t) {
         std::vector<std::string> k;
