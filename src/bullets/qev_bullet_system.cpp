@@ -46,10 +46,31 @@ inline float Wrap360(float a) { return (a >= 0.0f && a < 360.0f) ? a : engine::W
 
 inline uint32_t Frame32(engine::World& world) { return uint32_t(world.time().frameCount()); }
 
+inline float Negated(float a) { return -a; }
+#if defined(__SSE2__)
+// Four floats, for the pose loop's four-at-once path.
+using F4 = float __attribute__((vector_size(16)));
+inline F4 Load4(const float* p) { return F4(_mm_loadu_ps(p)); }
+// The sign flipped as a bit, not as -a: written as -a, the compiler folds
+// (-a) * 2 into a * -2, which flips no sign on a NaN where the one-by-one
+// code's does.
+inline F4 Negated(F4 a) { return F4(_mm_xor_ps(__m128(a), _mm_set1_ps(-0.0f))); }
+#endif
+
 // The direction of a facing turned about z alone, from the sin and cos of its
-// half angle: the rotation's up axis, (-sin a, cos a).
-inline float PlainAcross(float s, float w) { return (-s * 2.0f) * w; }
-inline float PlainAlong(float s) { return 1.0f + s * (-s * 2.0f); }
+// half angle: the rotation's up axis, (-sin a, cos a). For one flight or four
+// at once, with the same operations in the same order on each.
+template <class T>
+inline T PlainAcross(T s, T w) { return (Negated(s) * 2.0f) * w; }
+template <class T>
+inline T PlainAlong(T s) { return 1.0f + s * (Negated(s) * 2.0f); }
+// How far a plain flight moves in a frame: Move's direction times speed times dt.
+template <class T>
+inline T StepAcross(T s, T w, T v, float dt) { return PlainAcross(s, w) * v * dt; }
+template <class T>
+inline T StepAlong(T s, T v, float dt) { return PlainAlong(s) * v * dt; }
+template <class T>
+inline T StepUp(T v, float dt) { return 0.0f * v * dt; }
 
 // A facing turned about one axis only: the rotation and the direction it moves
 // along. Shared by SetFacing and the vector pass, so both give the very same bits.
@@ -181,28 +202,26 @@ __attribute__((target_clones("avx2", "default"))) void PlainPass(
 
 // The second half of the plain move, apart from PlainPass so that each loop is
 // short enough for the processor to overlap the sine's long chain of one
-// vector with the next: the rotation of every plain turn, and how far a flight
-// moved goes (Move's plain case: direction times speed times dt, with the
-// speed already stepped). Values for flights the vector pass did not move are
-// computed and never used.
+// vector with the next: the sin and cos of half of every plain facing, for
+// the rotation and the direction alike. Values for flights the vector pass did
+// not move are computed and never used. How far a flight moves is left to the
+// pose loop: there its few multiplies hide in the wait for the store's
+// entries, where here they lengthened the chain and cost three arrays written
+// and read back.
 // A fast flight's direction is always what PlainTurn makes of its facing (it
 // set both, or the vector pass turned both alike, and nothing else writes
 // either), so it is worked out again here from the sin and cos of half the
 // facing rather than kept: reading the direction columns back cost as much as
 // the sine. Their values for fast flights are left stale; only Move reads
 // them, and for a fast flight only after SetFacing wrote them.
-__attribute__((target_clones("avx2", "default"))) void DirectionPass(
-    size_t n, float dt, const float* __restrict half, const float* __restrict speed, float* __restrict turnSin,
-    float* __restrict turnCos, float* __restrict stepX, float* __restrict stepY, float* __restrict stepZ) {
+__attribute__((target_clones("avx2", "default"))) void DirectionPass(size_t n, const float* __restrict half,
+                                                                       float* __restrict turnSin,
+                                                                       float* __restrict turnCos) {
     for (size_t i = 0; i < n; ++i) {
         float s, w;
         engine::SinCosDegrees(half[i], s, w);
-        const float v = speed[i];
         turnSin[i] = s;
         turnCos[i] = w;
-        stepX[i] = PlainAcross(s, w) * v * dt;
-        stepY[i] = PlainAlong(s) * v * dt;
-        stepZ[i] = 0.0f * v * dt;
     }
 }
 
@@ -210,12 +229,16 @@ __attribute__((target_clones("avx2", "default"))) void DirectionPass(
 // release due, at the root or under `identityParent` (a parent already found
 // to leave world poses equal to local ones; kNoParent when there is none).
 // Stops at the first flight that needs more and returns its index, or n. A
-// function of its own, so that the loop keeps everything in registers.
-size_t PlainPoses(size_t i, size_t n, const uint32_t* __restrict slots, const uint32_t* __restrict action,
-                  const float* __restrict stepX, const float* __restrict stepY, const float* __restrict stepZ,
-                  const float* __restrict turnSin, const float* __restrict turnCos,
-                  engine::TransformData* __restrict data, Quat* __restrict rotations, uint32_t identityParent,
-                  uint32_t kMoved, uint32_t kMovedAndTurned) {
+// function of its own, so that the loop keeps everything in registers. Each
+// move is Move's plain case, direction times the stepped speed times dt, the
+// direction from the sin and cos DirectionPass left. Where the processor has
+// AVX2 the loop runs as its three-operand form: the same adds and multiplies
+// on the same lanes, fewer copies between registers.
+__attribute__((target_clones("avx2", "default"))) size_t PlainPoses(
+    size_t i, size_t n, float dt, const uint32_t* __restrict slots, const uint32_t* __restrict action,
+    const float* __restrict speed, const float* __restrict turnSin, const float* __restrict turnCos,
+    engine::TransformData* __restrict data, Quat* __restrict rotations, uint32_t identityParent, uint32_t kMoved,
+    uint32_t kMovedAndTurned) {
     // Slots come in no order: ask for the pose a few flights ahead.
     constexpr size_t kAhead = 8;
     // Four flights moved alike under one parent that leaves world poses equal
@@ -250,7 +273,8 @@ size_t PlainPoses(size_t i, size_t n, const uint32_t* __restrict slots, const ui
                 _mm_storeu_ps(&rotations[slots[i + 2]].x, _mm_castpd_ps(_mm_unpacklo_pd(zero, hi)));
                 _mm_storeu_ps(&rotations[slots[i + 3]].x, _mm_castpd_ps(_mm_unpackhi_pd(zero, hi)));
             }
-            __m128 x = _mm_loadu_ps(stepX + i), y = _mm_loadu_ps(stepY + i), z = _mm_loadu_ps(stepZ + i);
+            const F4 sin4 = Load4(turnSin + i), cos4 = Load4(turnCos + i), v4 = Load4(speed + i);
+            __m128 x = StepAcross(sin4, cos4, v4, dt), y = StepAlong(sin4, v4, dt), z = StepUp(v4, dt);
             __m128 w = _mm_setzero_ps();
             _MM_TRANSPOSE4_PS(x, y, z, w);
             const __m128 steps[4] = {x, y, z, w};
@@ -274,7 +298,8 @@ size_t PlainPoses(size_t i, size_t n, const uint32_t* __restrict slots, const ui
         engine::TransformData& d = data[slot];
         if (d.parent != engine::TransformData::kNoParent && d.parent != identityParent) return i;
         if (todo == kMovedAndTurned) rotations[slot] = Quat{0, 0, turnSin[i], turnCos[i]};
-        d.localPosition = d.localPosition + Vec3{stepX[i], stepY[i], stepZ[i]};
+        const float s = turnSin[i], v = speed[i];
+        d.localPosition = d.localPosition + Vec3{StepAcross(s, turnCos[i], v, dt), StepAlong(s, v, dt), StepUp(v, dt)};
     }
     return n;
 }
@@ -615,13 +640,11 @@ void QevBulletSystem::Step() {
                   accelerationSpeed_.chunk(c), fastTurn_.chunk(c), facing_.chunk(c), t.half,
                   releaseFrame_.chunk(c), releaseAge_.chunk(c), releaseTime_.chunk(c), t.action, kRest, kMoved,
                   kMovedAndTurned, kSlow, kReleaseDue);
-        DirectionPass(n, dt, t.half, speed_.chunk(c), t.turnSin, t.turnCos, t.stepX, t.stepY, t.stepZ);
+        DirectionPass(n, t.half, t.turnSin, t.turnCos);
 
         const uint32_t* action = t.action;
         const uint32_t* slots = slot_.chunk(c);
-        const float* stepX = t.stepX;
-        const float* stepY = t.stepY;
-        const float* stepZ = t.stepZ;
+        const float* speed = speed_.chunk(c);
         const float* turnSin = t.turnSin;
         const float* turnCos = t.turnCos;
         const float* age = age_.chunk(c);
@@ -629,7 +652,7 @@ void QevBulletSystem::Step() {
         float* releaseTime = releaseTime_.chunk(c);
         Cold* cold = cold_.chunk(c);
         for (size_t i = 0;; ++i) {
-            i = PlainPoses(i, n, slots, action, stepX, stepY, stepZ, turnSin, turnCos, data, rotations,
+            i = PlainPoses(i, n, dt, slots, action, speed, turnSin, turnCos, data, rotations,
                            cachedParentIdentity_ ? cachedParent_ : engine::TransformData::kNoParent, kMoved,
                            kMovedAndTurned);
             if (i == n) break;
@@ -637,7 +660,8 @@ void QevBulletSystem::Step() {
             if (todo == kMoved || todo == kMovedAndTurned) {
                 const uint32_t slot = slots[i];
                 engine::TransformData& d = data[slot];
-                const Vec3 step{stepX[i], stepY[i], stepZ[i]};
+                const float s = turnSin[i], v = speed[i];
+                const Vec3 step{StepAcross(s, turnCos[i], v, dt), StepAlong(s, v, dt), StepUp(v, dt)};
                 const uint32_t parent = d.parent;
                 if (parent == engine::TransformData::kNoParent ||
                     (parent == cachedParent_ ? cachedParentIdentity_ : ParentIsIdentity(slot))) {

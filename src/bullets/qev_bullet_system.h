@@ -174,12 +174,11 @@ private:
     // and stays in cache between the two.
     struct Scratch {
         uint32_t action[Column<float>::kChunkSize];
-        // The rotation's sin and cos of the half angle a plain turn set.
+        // The sin and cos of the half angle a plain turn set: the rotation, and
+        // the direction the pose loop moves a plain flight along.
         float turnSin[Column<float>::kChunkSize], turnCos[Column<float>::kChunkSize];
         // Half the facing a plain turn reaches, from one vector pass to the next.
         float half[Column<float>::kChunkSize];
-        // How far a flight the vector pass moved goes.
-        float stepX[Column<float>::kChunkSize], stepY[Column<float>::kChunkSize], stepZ[Column<float>::kChunkSize];
     };
     std::unique_ptr<Scratch> scratch_;
 
