@@ -41,6 +41,8 @@ public:
 private:
     friend class BulletBossSystem;
     static constexpr uint32_t kNotListed = 0xFFFFFFFFu;
+    // Its index in the system's list, kept only while another BulletBoss
+    // shares its object: otherwise the system finds it by the object's slot.
     uint32_t index_ = kNotListed;
     engine::Handle<BulletBossSystem> system_{};
     // The frame and ship of the last hit sent.

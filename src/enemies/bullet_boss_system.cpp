@@ -71,14 +71,23 @@ void BulletBossSystem::Add(BulletBoss& bullet) {
 }
 
 void BulletBossSystem::Remove(BulletBoss& bullet) {
-    const uint32_t i = bullet.index_;
+    // The bullet's slot names its entry, unless it shares the slot: only then
+    // does its own index count.
+    const uint32_t slot = bullet.gameObject().transform().slot();
+    if (slot >= slotEntry_.size()) return;
+    const uint32_t mapped = slotEntry_[slot];
+    const uint32_t i = mapped == kSharedSlot ? bullet.index_ : mapped;
     if (i >= entries_.size() || !(entries_[i].bullet == bullet.HandleAs<BulletBoss>())) return;
-    const uint32_t slot = entries_[i].slot;
     const uint32_t last = uint32_t(entries_.size() - 1);
     if (i != last) {
         entries_[i] = entries_.back();
-        if (slotEntry_[entries_[i].slot] == last) slotEntry_[entries_[i].slot] = i;
-        if (BulletBoss* moved = entries_[i].bullet.Get()) moved->index_ = i;
+        // Reaching into the moved bullet is a cache miss; its slot's entry is not.
+        uint32_t& movedMapped = slotEntry_[entries_[i].slot];
+        if (movedMapped == last) {
+            movedMapped = i;
+        } else if (BulletBoss* moved = entries_[i].bullet.Get()) {
+            moved->index_ = i;
+        }
     }
     entries_.pop_back();
     UnmarkSlot(slot, i);
@@ -96,6 +105,8 @@ void BulletBossSystem::MarkSlot(uint32_t slot, uint32_t index) {
         mapped = index;
         listedSlots_[slot / 64] |= uint64_t(1) << (slot % 64);
     } else if (mapped != kSharedSlot) {
+        // The bullet already there kept no index of its own while it had the slot alone.
+        if (BulletBoss* first = entries_[mapped].bullet.Get()) first->index_ = mapped;
         mapped = kSharedSlot;
         ++sharedSlots_;
     }
@@ -216,6 +227,68 @@ bool TestWord(const engine::TransformData* d, uint32_t parent, engine::Vec3 pare
     return true;
 }
 
+#if defined(__SSE2__)
+// TestWord for the usual word, where every slot has the one parent `parent`
+// (a plain root, or kNoParent with a zero offset): with no root mask to build,
+// the parents are only compared where they lie, and eight slots go at once, as
+// the low and high halves of eight-lane vectors; where the processor has no
+// such vectors each half goes on its own, with the same results. False if any
+// slot has another parent, for TestWord to sort out. Lane for lane these are
+// TestWord's operations, with no fused multiply-add, so the bits agree.
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+
+__attribute__((target_clones("avx2", "default"))) bool TestSameParentWord(const engine::TransformData* d,
+                                                                          uint32_t parent, float offsetX,
+                                                                          float offsetY, uint64_t& beyond) {
+    const I8 want = I8{} + int32_t(parent);
+    const F8 addX = F8{} + offsetX, addY = F8{} + offsetY;
+    const F8 limit = F8{} + kLimit;
+    uint64_t far = 0;
+    I8 same = I8{} - 1;
+    for (uint32_t k = 0; k < 64; k += 8) {
+        // a<j> holds slots k + j and k + 4 + j, each as x, y, z and the parent.
+        F4 lo0, lo1, lo2, lo3, hi0, hi1, hi2, hi3;
+        std::memcpy(&lo0, &d[k], sizeof lo0);
+        std::memcpy(&lo1, &d[k + 1], sizeof lo1);
+        std::memcpy(&lo2, &d[k + 2], sizeof lo2);
+        std::memcpy(&lo3, &d[k + 3], sizeof lo3);
+        std::memcpy(&hi0, &d[k + 4], sizeof hi0);
+        std::memcpy(&hi1, &d[k + 5], sizeof hi1);
+        std::memcpy(&hi2, &d[k + 6], sizeof hi2);
+        std::memcpy(&hi3, &d[k + 7], sizeof hi3);
+        const F8 a0 = __builtin_shufflevector(lo0, hi0, 0, 1, 2, 3, 4, 5, 6, 7);
+        const F8 a1 = __builtin_shufflevector(lo1, hi1, 0, 1, 2, 3, 4, 5, 6, 7);
+        const F8 a2 = __builtin_shufflevector(lo2, hi2, 0, 1, 2, 3, 4, 5, 6, 7);
+        const F8 a3 = __builtin_shufflevector(lo3, hi3, 0, 1, 2, 3, 4, 5, 6, 7);
+        same &= (I8(a0) == want) & (I8(a1) == want) & (I8(a2) == want) & (I8(a3) == want);
+        const F8 xy01 = __builtin_shufflevector(a0, a1, 0, 1, 8, 9, 4, 5, 12, 13);
+        const F8 xy23 = __builtin_shufflevector(a2, a3, 0, 1, 8, 9, 4, 5, 12, 13);
+        const F8 x = __builtin_shufflevector(xy01, xy23, 0, 2, 8, 10, 4, 6, 12, 14) + addX;
+        const F8 y = __builtin_shufflevector(xy01, xy23, 1, 3, 9, 11, 5, 7, 13, 15) + addY;
+        const I8 m = x * x + y * y > limit;
+        far |= (LaneBits(__builtin_shufflevector(m, m, 0, 1, 2, 3)) |
+                LaneBits(__builtin_shufflevector(m, m, 4, 5, 6, 7)) << 4)
+               << k;
+    }
+    // Only the parents' lanes, the fourth of each half, count.
+    if ((LaneBits(__builtin_shufflevector(same, same, 0, 1, 2, 3) & __builtin_shufflevector(same, same, 4, 5, 6, 7)) &
+         8) == 0)
+        return false;
+    beyond = far;
+    return true;
+}
+#endif
+
+bool TestWhole(const engine::TransformData* d, uint32_t parent, engine::Vec3 parentPosition, uint64_t& beyond) {
+#if defined(__SSE2__)
+    const bool root = parent == engine::TransformData::kNoParent;
+    if (TestSameParentWord(d, parent, root ? 0.0f : parentPosition.x, root ? 0.0f : parentPosition.y, beyond))
+        return true;
+#endif
+    return TestWord(d, parent, parentPosition, beyond);
+}
+
 }  // namespace
 
 void BulletBossSystem::Sweep() {
@@ -243,8 +316,8 @@ void BulletBossSystem::SweepInSlotOrder() {
         const uint32_t first = uint32_t(w * 64);
         uint64_t beyond = 0;
         // A word mostly of bullets is cheaper tested whole.
-        const bool whole = w < fullWords && __builtin_popcountll(listed) >= 16 &&
-                           TestWord(&store.at(first), test.plainParent(), test.plainParentPosition(), beyond);
+        const bool whole = w < fullWords && (listed == ~uint64_t(0) || __builtin_popcountll(listed) >= 16) &&
+                           TestWhole(&store.at(first), test.plainParent(), test.plainParentPosition(), beyond);
         if (whole) {
             beyond &= listed;
         } else {
