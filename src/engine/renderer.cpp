@@ -195,23 +195,23 @@ struct FlatPose {
 }
 // A block of one run's sprites, each quantity an array of its own, so that
 // the arithmetic between gathering the poses and writing the quads runs four
-// sprites to an instruction.
+// or eight sprites to an instruction.
 constexpr size_t kBlock = 16;
 struct SpriteBlock {
     // Gathered: the world position, the scale with flips, the rotation.
-    alignas(16) float px[kBlock], py[kBlock], fx[kBlock], fy[kBlock];
-    alignas(16) float qx[kBlock], qy[kBlock], qz[kBlock], qw[kBlock];
+    alignas(32) float px[kBlock], py[kBlock], fx[kBlock], fy[kBlock];
+    alignas(32) float qx[kBlock], qy[kBlock], qz[kBlock], qw[kBlock];
     // Nonzero for a child of a plain root, whose world rotation is its local
     // one normalised.
-    alignas(16) int32_t normalize[kBlock];
+    alignas(32) int32_t normalize[kBlock];
     // 1 for a renderer, 0 for a hole or a lane past the block's entries.
-    alignas(16) int32_t live[kBlock];
+    alignas(32) int32_t live[kBlock];
     // Worked out: in view (and live) or not, the centre and axes in pixels,
     // their lengths squared, and the bounds box's corners.
-    alignas(16) int32_t visible[kBlock];
-    alignas(16) float cx[kBlock], cy[kBlock], exx[kBlock], exy[kBlock], eyx[kBlock], eyy[kBlock];
-    alignas(16) float sx2[kBlock], sy2[kBlock];
-    alignas(16) float x0[kBlock], y0[kBlock], x1[kBlock], y1[kBlock], x2[kBlock], y2[kBlock], x3[kBlock], y3[kBlock];
+    alignas(32) int32_t visible[kBlock];
+    alignas(32) float cx[kBlock], cy[kBlock], exx[kBlock], exy[kBlock], eyx[kBlock], eyy[kBlock];
+    alignas(32) float sx2[kBlock], sy2[kBlock];
+    alignas(32) float x0[kBlock], y0[kBlock], x1[kBlock], y1[kBlock], x2[kBlock], y2[kBlock], x3[kBlock], y3[kBlock];
 };
 
 // What a run's sprites share in the block's arithmetic.
@@ -219,100 +219,147 @@ struct RunShape {
     float radius, loX, loY, hiX, hiY;
 };
 
-// Four lanes of floats, and of their bits: each operation is lane by lane
-// the same IEEE operation as on one float.
+// Lanes of floats, and of their bits, four or eight at a time: each
+// operation is lane by lane the same IEEE operation as on one float, and
+// nothing fuses a multiply with an add, so either width gives the same bits.
+// The helpers take vectors by reference: an eight-lane vector by value would
+// be passed one way where the processor has such vectors and another where
+// it has not.
 using F4 = float __attribute__((vector_size(16)));
 using I4 = int32_t __attribute__((vector_size(16)));
-inline F4 Splat(float v) { return F4{v, v, v, v}; }
-inline F4 Load(const float* p) {
-    F4 v;
+#if defined(__SSE2__)
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+#endif
+template <class F>
+inline void LoadInto(F& v, const void* p) {
     std::memcpy(&v, p, sizeof v);
-    return v;
 }
-inline I4 LoadBits(const int32_t* p) {
-    I4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+template <class F>
+inline void StoreFrom(void* p, const F& v) {
+    std::memcpy(p, &v, sizeof v);
 }
-inline void Store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
-inline void StoreBits(int32_t* p, I4 v) { std::memcpy(p, &v, sizeof v); }
-// `a` where the mask is set, else `b`.
-inline F4 Select(I4 mask, F4 a, F4 b) { return F4((mask & I4(a)) | (~mask & I4(b))); }
-inline bool Any(I4 mask) {
+// Whether any lane of a mask (all ones or all zeros in each) is set.
+#if defined(__SSE2__)
+inline bool Any(const I4& mask) { return _mm_movemask_ps(__m128(mask)) != 0; }
+inline bool Any(const I8& mask) {
+    return _mm_movemask_ps(__m128(__builtin_shufflevector(mask, mask, 0, 1, 2, 3) |
+                                  __builtin_shufflevector(mask, mask, 4, 5, 6, 7))) != 0;
+}
+#else
+inline bool Any(const I4& mask) {
     using U2 = uint64_t __attribute__((vector_size(16)));
     const U2 halves = U2(mask);
     return (halves[0] | halves[1]) != 0;
 }
-inline F4 Abs(F4 v) { return F4(I4(v) & I4{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}); }
-inline F4 Sqrt(F4 v) {
+#endif
+inline void SqrtInto(F4& out, const F4& v) {
 #if defined(__SSE2__)
-    return F4(_mm_sqrt_ps(__m128(v)));
+    out = F4(_mm_sqrt_ps(__m128(v)));
 #else
-    return F4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+    out = F4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
 #endif
 }
+#if defined(__SSE2__)
+inline void SqrtInto(F8& out, const F8& v) {
+    const F4 lo = F4(_mm_sqrt_ps(__m128(__builtin_shufflevector(v, v, 0, 1, 2, 3))));
+    const F4 hi = F4(_mm_sqrt_ps(__m128(__builtin_shufflevector(v, v, 4, 5, 6, 7))));
+    out = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+#endif
 
-// Everything between the gathered poses and the quads, for `n` lanes (a
-// multiple of four), four sprites at a time. Each lane gives bit for bit
-// what the same formulas give one sprite at a time: Quat::Normalized for a
-// child of a plain root (a rotation unit to the last bit has a root of 1,
-// and dividing by it changes nothing), the axes, the cull and the corners.
-void WorkOutBlock(SpriteBlock& b, size_t n, const RunShape& run, float scaleX, float scaleY, float offsetX,
-                  float offsetY, float minX, float minY, float maxX, float maxY) {
-    const F4 one = Splat(1), two = Splat(2), zero = Splat(0), radius = Splat(run.radius);
-    const F4 loX = Splat(run.loX), loY = Splat(run.loY), hiX = Splat(run.hiX), hiY = Splat(run.hiY);
-    const F4 sX = Splat(scaleX), sY = Splat(scaleY), oX = Splat(offsetX), oY = Splat(offsetY);
-    const F4 lo0 = Splat(minX), lo1 = Splat(minY), hi0 = Splat(maxX), hi1 = Splat(maxY);
-    for (size_t t = 0; t < n; t += 4) {
-        const F4 qx = Load(b.qx + t), qy = Load(b.qy + t), qz = Load(b.qz + t), qw = Load(b.qw + t);
-        F4 x = qx, y = qy, z = qz, w = qw;
-        const I4 norm = LoadBits(b.normalize + t) != 0;
-        // Roots keep their rotation: four of them need no division at all.
-        if (Any(norm)) {
-            // A lane that keeps its rotation divides by 1, which changes nothing.
-            const F4 m = Select(norm, Sqrt(qx * qx + qy * qy + qz * qz + qw * qw), one);
-            const I4 tiny = m < Splat(1e-12f);
-            // A bullet turns about z alone: a zero divided by a root neither
-            // tiny nor NaN is that zero, sign and all, so only z and w divide.
-            if (!Any((qx != zero) | (qy != zero) | (m != m) | tiny)) {
-                // Unit to the last bit (two in three of them): nothing to divide.
-                if (Any(m != one)) z = qz / m, w = qw / m;
-            } else {
-                x = qx / m, y = qy / m, z = qz / m, w = qw / m;
-                if (Any(tiny)) {
-                    x = Select(tiny, zero, x), y = Select(tiny, zero, y), z = Select(tiny, zero, z);
-                    w = Select(tiny, one, w);
-                }
+// What the lanes of a block share: the run's shape and the view.
+struct BlockView {
+    RunShape run;
+    float scaleX, scaleY, offsetX, offsetY, minX, minY, maxX, maxY;
+};
+
+// Everything between the gathered poses and the quads for the lanes from
+// `t`, as many as F holds. Each lane gives bit for bit what the same
+// formulas give one sprite at a time: Quat::Normalized for a child of a
+// plain root (a rotation unit to the last bit has a root of 1, and dividing
+// by it changes nothing), the axes, the cull and the corners. Which lanes
+// share a vector decides only which skip a step that would change nothing
+// for them.
+template <class F, class I>
+[[gnu::always_inline]] inline void WorkOutLanes(SpriteBlock& b, size_t t, const BlockView& v) {
+    const F one = F{} + 1.0f, two = F{} + 2.0f, zero = F{}, radius = F{} + v.run.radius;
+    F qx, qy, qz, qw;
+    LoadInto(qx, b.qx + t), LoadInto(qy, b.qy + t), LoadInto(qz, b.qz + t), LoadInto(qw, b.qw + t);
+    F x = qx, y = qy, z = qz, w = qw;
+    I normalize;
+    LoadInto(normalize, b.normalize + t);
+    const I norm = normalize != 0;
+    // Roots keep their rotation: a vector of them needs no division at all.
+    if (Any(norm)) {
+        // A lane that keeps its rotation divides by 1, which changes nothing.
+        F root;
+        SqrtInto(root, qx * qx + qy * qy + qz * qz + qw * qw);
+        const F m = F((norm & I(root)) | (~norm & I(one)));
+        const I tiny = m < (F{} + 1e-12f);
+        // A bullet turns about z alone: a zero divided by a root neither
+        // tiny nor NaN is that zero, sign and all, so only z and w divide.
+        if (!Any((qx != zero) | (qy != zero) | (m != m) | tiny)) {
+            // Unit to the last bit (two in three of them): nothing to divide.
+            if (Any(m != one)) z = qz / m, w = qw / m;
+        } else {
+            x = qx / m, y = qy / m, z = qz / m, w = qw / m;
+            if (Any(tiny)) {
+                x = F(~tiny & I(x)), y = F(~tiny & I(y)), z = F(~tiny & I(z));
+                w = F((tiny & I(one)) | (~tiny & I(w)));
             }
         }
-        // The sprite's axes after rotation (the first two columns of its
-        // matrix, x and y only), projected flat: a turn about Y narrows it
-        // the way an orthographic camera sees it.
-        const F4 fx = Load(b.fx + t), fy = Load(b.fy + t);
-        const F4 xx = x * x, yy = y * y, zz = z * z, xy = x * y, wz = w * z;
-        const F4 axX = fx * (one - two * (yy + zz)), axY = fx * (two * (xy + wz));
-        const F4 ayX = fy * (two * (xy - wz)), ayY = fy * (one - two * (xx + zz));
-        // Off the view entirely: not drawn (bullets leave the screen by the hundred).
-        const F4 reach = radius * (Abs(axX) + Abs(axY) + Abs(ayX) + Abs(ayY));
-        const F4 px = Load(b.px + t), py = Load(b.py + t);
-        const I4 off = (px + reach < lo0) | (px - reach > hi0) | (py + reach < lo1) | (py - reach > hi1);
-        StoreBits(b.visible + t, ~off & LoadBits(b.live + t));
-        const F4 cx = px * sX + oX, cy = py * sY + oY;
-        const F4 exx = axX * sX, exy = axY * sY, eyx = ayX * sX, eyy = ayY * sY;
-        Store(b.cx + t, cx), Store(b.cy + t, cy);
-        Store(b.exx + t, exx), Store(b.exy + t, exy), Store(b.eyx + t, eyx), Store(b.eyy + t, eyy);
-        Store(b.sx2 + t, exx * exx + exy * exy);
-        Store(b.sy2 + t, eyx * eyx + eyy * eyy);
-        // The bounds box's corners: c + ex * x + ey * y, the x terms shared.
-        const F4 l0 = cx + exx * loX, l1 = cy + exy * loX;
-        const F4 h0 = cx + exx * hiX, h1 = cy + exy * hiX;
-        const F4 bx = eyx * loY, by = eyy * loY, tx = eyx * hiY, ty = eyy * hiY;
-        Store(b.x0 + t, l0 + bx), Store(b.y0 + t, l1 + by);
-        Store(b.x1 + t, h0 + bx), Store(b.y1 + t, h1 + by);
-        Store(b.x2 + t, h0 + tx), Store(b.y2 + t, h1 + ty);
-        Store(b.x3 + t, l0 + tx), Store(b.y3 + t, l1 + ty);
     }
+    // The sprite's axes after rotation (the first two columns of its
+    // matrix, x and y only), projected flat: a turn about Y narrows it
+    // the way an orthographic camera sees it.
+    F fx, fy;
+    LoadInto(fx, b.fx + t), LoadInto(fy, b.fy + t);
+    const F xx = x * x, yy = y * y, zz = z * z, xy = x * y, wz = w * z;
+    const F axX = fx * (one - two * (yy + zz)), axY = fx * (two * (xy + wz));
+    const F ayX = fy * (two * (xy - wz)), ayY = fy * (one - two * (xx + zz));
+    // Off the view entirely: not drawn (bullets leave the screen by the hundred).
+    const I magnitude = I{} + 0x7FFFFFFF;
+    const F reach = radius * (F(I(axX) & magnitude) + F(I(axY) & magnitude) + F(I(ayX) & magnitude) +
+                              F(I(ayY) & magnitude));
+    F px, py;
+    LoadInto(px, b.px + t), LoadInto(py, b.py + t);
+    const I off = (px + reach < (F{} + v.minX)) | (px - reach > (F{} + v.maxX)) | (py + reach < (F{} + v.minY)) |
+                  (py - reach > (F{} + v.maxY));
+    I live;
+    LoadInto(live, b.live + t);
+    StoreFrom(b.visible + t, I(~off & live));
+    const F sX = F{} + v.scaleX, sY = F{} + v.scaleY;
+    const F cx = px * sX + (F{} + v.offsetX), cy = py * sY + (F{} + v.offsetY);
+    const F exx = axX * sX, exy = axY * sY, eyx = ayX * sX, eyy = ayY * sY;
+    StoreFrom(b.cx + t, cx), StoreFrom(b.cy + t, cy);
+    StoreFrom(b.exx + t, exx), StoreFrom(b.exy + t, exy), StoreFrom(b.eyx + t, eyx), StoreFrom(b.eyy + t, eyy);
+    StoreFrom(b.sx2 + t, F(exx * exx + exy * exy));
+    StoreFrom(b.sy2 + t, F(eyx * eyx + eyy * eyy));
+    // The bounds box's corners: c + ex * x + ey * y, the x terms shared.
+    const F loX = F{} + v.run.loX, loY = F{} + v.run.loY, hiX = F{} + v.run.hiX, hiY = F{} + v.run.hiY;
+    const F l0 = cx + exx * loX, l1 = cy + exy * loX;
+    const F h0 = cx + exx * hiX, h1 = cy + exy * hiX;
+    const F bx = eyx * loY, by = eyy * loY, tx = eyx * hiY, ty = eyy * hiY;
+    StoreFrom(b.x0 + t, F(l0 + bx)), StoreFrom(b.y0 + t, F(l1 + by));
+    StoreFrom(b.x1 + t, F(h0 + bx)), StoreFrom(b.y1 + t, F(h1 + by));
+    StoreFrom(b.x2 + t, F(h0 + tx)), StoreFrom(b.y2 + t, F(h1 + ty));
+    StoreFrom(b.x3 + t, F(l0 + tx)), StoreFrom(b.y3 + t, F(l1 + ty));
 }
+
+// The block's first `n` lanes (a multiple of four): eight at a time where
+// the processor has eight-lane vectors, four at a time otherwise.
+#if defined(__SSE2__)
+__attribute__((target_clones("avx2", "default"))) void WorkOutBlock(SpriteBlock& b, size_t n, const BlockView& v) {
+    size_t t = 0;
+    for (; t + 8 <= n; t += 8) WorkOutLanes<F8, I8>(b, t, v);
+    if (t < n) WorkOutLanes<F4, I4>(b, t, v);
+}
+#else
+void WorkOutBlock(SpriteBlock& b, size_t n, const BlockView& v) {
+    for (size_t t = 0; t < n; t += 4) WorkOutLanes<F4, I4>(b, t, v);
+}
+#endif
 }  // namespace
 
 void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const View& view, DrawList& list) {
@@ -354,8 +401,9 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                 ++runStart;
             continue;
         }
-        const RunShape shape{sprite->radius, sprite->boundsMin.x, sprite->boundsMin.y, sprite->boundsMax.x,
-                             sprite->boundsMax.y};
+        const BlockView blockView{
+            {sprite->radius, sprite->boundsMin.x, sprite->boundsMin.y, sprite->boundsMax.x, sprite->boundsMax.y},
+            scaleX, scaleY, offsetX, offsetY, minX, minY, maxX, maxY};
         // The run's last cell. Sizes are compared squared, so a sprite on
         // that cell needs no root; turning sprites wobble in the last bits,
         // and a size within 1/4096 of the looked-up one keeps its cell (the
@@ -429,7 +477,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                 block.normalize[t] = 0;
                 block.live[t] = 0;
             }
-            WorkOutBlock(block, lanes, shape, scaleX, scaleY, offsetX, offsetY, minX, minY, maxX, maxY);
+            WorkOutBlock(block, lanes, blockView);
 
             // Which sprites are in view is no pattern a branch could learn:
             // their lanes are listed without a branch, and only they are
