@@ -1130,10 +1130,18 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             const uint64_t* bitsAt = cellBits_.data() + cells.first;
             const uint32_t nowhere = cells.columns * cells.rows;  // a cell that is always empty
             const size_t end = RunEnd(groups, i, n);
+            // The large target's bounds, NaN (meeting nothing) when there is none.
+            const uint32_t large = cells.large;
+            const float never = std::numeric_limits<float>::quiet_NaN();
+            const bool hasLarge = large != kNoLarge;
+            const float largeMinX = hasLarge ? minX[large] : never, largeMaxX = hasLarge ? maxX[large] : never;
+            const float largeMinY = hasLarge ? minY[large] : never, largeMaxY = hasLarge ? maxY[large] : never;
+            const uint32_t largeItem = hasLarge ? targetItem_[large] : 0;
+            uint32_t largeMet = 0;
             while (i < end) {
                 constexpr size_t kChunk = 256;
-                std::array<uint32_t, kChunk> noted;
-                uint32_t count = 0;
+                std::array<uint32_t, kChunk> noted, inLarge;
+                uint32_t count = 0, largeCount = 0;
                 const size_t stop = std::min(end, i + kChunk);
 #if defined(__SSE2__)
                 const __m128 origin = _mm_setr_ps(originX, originY, 0, 0), scale = _mm_set1_ps(inverse);
@@ -1148,6 +1156,8 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                     // Rows and columns are at most 64: a 16-bit multiply gives the cell.
                     const __m128i perRow = _mm_set1_epi32(int32_t(cells.columns));
                     const __m128i empty = _mm_set1_epi32(int32_t(nowhere));
+                    const __m128 bigMinX = _mm_set1_ps(largeMinX), bigMaxX = _mm_set1_ps(largeMaxX);
+                    const __m128 bigMinY = _mm_set1_ps(largeMinY), bigMaxY = _mm_set1_ps(largeMaxY);
                     for (; i + 4 <= stop; i += 4) {
                         const float* q = &broad[i].cx;
                         __m128 cx = _mm_loadu_ps(q), cy = _mm_loadu_ps(q + 5), hx = _mm_loadu_ps(q + 10),
@@ -1169,6 +1179,17 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                         for (uint32_t k = 0; k < 4; ++k) {
                             noted[count] = uint32_t(i) + k;
                             count += (((fits >> k) & 1u) ^ 1u) | uint32_t(bitsAt[cell[k]] != 0);
+                        }
+                        // The large target, by the comparisons of the blocks'
+                        // test; an item that does not fit takes that test
+                        // with all targets.
+                        const __m128 hits = _mm_and_ps(
+                            _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cx, hx), bigMaxX), _mm_cmple_ps(bigMinX, _mm_add_ps(cx, hx))),
+                            _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(cy, hy), bigMaxY), _mm_cmple_ps(bigMinY, _mm_add_ps(cy, hy))));
+                        const uint32_t met = uint32_t(_mm_movemask_ps(hits)) & fits;
+                        for (uint32_t k = 0; k < 4; ++k) {
+                            inLarge[largeCount] = uint32_t(i) + k;
+                            largeCount += (met >> k) & 1u;
                         }
                     }
                 }
@@ -1197,7 +1218,14 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                     const uint32_t cell = ((iy * cells.columns + ix) & mask) | (nowhere & ~mask);
                     noted[count] = uint32_t(i);
                     count += (fits ^ 1u) | uint32_t(bitsAt[cell] != 0);
+                    inLarge[largeCount] = uint32_t(i);
+                    largeCount += uint32_t(fits && q.minX() <= largeMaxX && largeMinX <= q.maxX() &&
+                                           q.minY() <= largeMaxY && largeMinY <= q.maxY());
                 }
+                // Those that meet the large target, apart: a call inside the
+                // loops above would keep their constants out of registers.
+                largeMet += largeCount;
+                for (uint32_t k = 0; k < largeCount; ++k) meet(inLarge[k], largeItem);
                 for (uint32_t k = 0; k < count; ++k) {
                     const uint32_t item = noted[k];
                     const Shape2D& q = broad[item];
@@ -1223,7 +1251,9 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                         uint32_t met = uint32_t(_mm_movemask_ps(hits)) & uint32_t(bits >> b) & 0xFu;
                         bits &= ~(uint64_t(0xF) << b);
                         while (met != 0) {
-                            meet(item, targetItem_[t + uint32_t(__builtin_ctz(met))]);
+                            const uint32_t k = b + uint32_t(__builtin_ctz(met));
+                            ++cells.met[k];
+                            meet(item, targetItem_[r.begin + k]);
                             met &= met - 1;
                         }
                     }
@@ -1231,11 +1261,14 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                     while (bits != 0) {
                         const uint32_t t = r.begin + uint32_t(__builtin_ctzll(bits));
                         bits &= bits - 1;
-                        if (x0 <= maxX[t] && minX[t] <= x1 && y0 <= maxY[t] && minY[t] <= y1)
+                        if (x0 <= maxX[t] && minX[t] <= x1 && y0 <= maxY[t] && minY[t] <= y1) {
+                            ++cells.met[t - r.begin];
                             meet(item, targetItem_[t]);
+                        }
                     }
                 }
             }
+            if (hasLarge) cells.met[large - r.begin] += largeMet;
             continue;
         }
         for (; i < n && groups[i] == g; ++i) testBlocks(uint32_t(i));
@@ -1293,6 +1326,18 @@ bool Physics2D::BuildTargetCells(size_t g, const Range& r) {
     const double scale = std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}) + 1.0;
     const double cell = std::max({std::sqrt(w * h / 1024.0), w / (kSide - 3), h / (kSide - 3), scale * 1.0e-4});
     TargetCells& tc = targetCells_[g];
+    // The last step's target that met the most items, if they were one in
+    // sixteen of the group: then the four-wide test costs less than the
+    // lookups of those it meets.
+    {
+        uint32_t most = 0, id = 0;
+        for (uint32_t k = 0; k < kCellTargets; ++k)
+            if (tc.met[k] > most) {
+                most = tc.met[k];
+                id = tc.ids[k];
+            }
+        tc.largeId = most > 0 && 16 * size_t(most) >= tally_[g] ? id : 0;
+    }
     tc.inverse = float(1.0 / cell);
     // A cell's margin on every side keeps the rounding of an item's lookup
     // inside the grid.
@@ -1310,9 +1355,16 @@ bool Physics2D::BuildTargetCells(size_t g, const Range& r) {
     auto clampCell = [](double f, uint32_t size) {
         return uint32_t(std::clamp(std::floor(f), 0.0, double(size - 1)));
     };
+    tc.large = kNoLarge;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t id = denseInfo_[targetItem_[r.begin + k]].id;
+        if (tc.largeId != 0 && id == tc.largeId && cover[k].meets) tc.large = r.begin + k;
+        tc.ids[k] = id;
+    }
+    tc.met.fill(0);
     for (uint32_t k = 0; k < count; ++k) {
         const Cover& v = cover[k];
-        if (!v.meets) continue;
+        if (!v.meets || r.begin + k == tc.large) continue;
         const uint32_t cx0 = clampCell((v.x0 - tc.originX) * inverse - 1.0e-3, tc.columns);
         const uint32_t cx1 = clampCell((v.x1 - tc.originX) * inverse + 1.0e-3, tc.columns);
         const uint32_t cy0 = clampCell((v.y0 - tc.originY) * inverse - 1.0e-3, tc.rows);

@@ -265,9 +265,21 @@ private:
     // into it, so most items test no target at all. The bits are only a
     // filter; a candidate still takes the bounds test the blocks would.
     static constexpr uint32_t kCellTargets = 64;
+    static constexpr uint32_t kNoLarge = 0xFFFFFFFFu;
     struct TargetCells {
         float originX = 0, originY = 0, inverse = 1, half = 0;
         uint32_t columns = 0, rows = 0, first = 0;  // first: its cells in cellBits_
+        // A target that many items met the step before (a boss wading in
+        // bullets) is left out of the cells: every item takes its bounds
+        // test four at a time instead, where through the cells each one in
+        // reach would be noted and looked up again. Its index among the
+        // targets, or kNoLarge. The steps' targets differ, so the choice
+        // goes by collider id: the ids of the last targets and how many
+        // items each met through the cells.
+        uint32_t large = kNoLarge;
+        uint32_t largeId = 0;
+        std::array<uint32_t, kCellTargets> ids{};
+        std::array<uint32_t, kCellTargets> met{};
         bool usable = false;
         uint64_t builtAt = 0;
     };

@@ -1408,6 +1408,98 @@ TEST_F(PhysicsTest, SiblingRunsWithOddValuesMeetWhatTheirShapesMeet) {
     }
 }
 
+// Bullets among a handful of targets, one of them a boss that many of them
+// sit in: the boss is tested apart from the others once it met many the
+// step before. Step after step it moves, leaves and comes back as a new
+// collider, shrinks so another target takes over, and some bullets are too
+// large for the targets' cells or sweep a path; every step each target
+// enters exactly the bullets a plain test finds newly touching it.
+TEST_F(PhysicsTest, ABossThatManyBulletsSitInMeetsWhatAPlainScanFinds) {
+    World w;
+    std::vector<std::pair<uint32_t, uint32_t>> calls;
+    PairLog::calls = &calls;
+    Physics2D& p = w.physics();
+    p.SetLayerCollision(3, 3, false);
+    p.SetLayerCollision(4, 4, false);
+    Random::Seed(23);
+    GameObject* boss = Box(w, "boss", {0, 1}, {3.5f, 2.0f}, true, 4);
+    boss->AddComponent<PairLog>();
+    std::vector<GameObject*> targets{boss};
+    for (int k = 0; k < 7; ++k) {
+        GameObject* o = Circle(w, "t", {Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f)}, 0.2f, true, 4);
+        o->AddComponent<PairLog>();
+        targets.push_back(o);
+    }
+    GameObject* pool = w.CreateObject("pool");
+    std::vector<GameObject*> bullets;
+    for (int i = 0; i < 400; ++i) {
+        GameObject* o = w.CreateObject("b");
+        o->SetParent(pool, false);
+        o->SetLayer(3);
+        o->transform().SetLocalPosition({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0});
+        auto* c = o->AddComponent<CircleCollider2D>();
+        c->SetRadius(i % 97 == 5 ? 1.5f : 0.08f);  // now and then one too large for the cells
+        c->SetIsTrigger(true);
+        c->SetContinuous(i % 31 == 7);
+        bullets.push_back(o);
+    }
+    std::set<std::pair<uint32_t, uint32_t>> carried;
+    std::vector<Shape2D> last(bullets.size());
+    for (int step = 0; step < 16; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        switch (step) {
+            case 5:
+                boss->SetActive(false);
+                boss->SetActive(true);
+                for (auto it = carried.begin(); it != carried.end();)  // back as a new collider: its pairs enter again
+                    it = it->first == boss->GetComponent<Collider2D>()->id() ? carried.erase(it) : std::next(it);
+                break;
+            case 8: boss->SetActive(false); break;
+            case 10: boss->SetActive(true); break;
+            case 12:
+                boss->GetComponent<BoxCollider2D>()->SetSize({0.1f, 0.1f});
+                targets[1]->GetComponent<CircleCollider2D>()->SetRadius(2.0f);
+                break;
+            default: break;
+        }
+        for (size_t k = 0; k < bullets.size(); ++k) {
+            last[k] = bullets[k]->GetComponent<Collider2D>()->WorldShape();
+            const Vec3 at = bullets[k]->transform().localPosition();
+            const float reach = k % 31 == 7 ? 2.0f : 0.3f;
+            bullets[k]->transform().SetLocalPosition(
+                {std::clamp(at.x + Random::Range(-reach, reach), -3.5f, 3.5f),
+                 std::clamp(at.y + Random::Range(-reach, reach), -3.5f, 3.5f), 0});
+        }
+        boss->transform().SetPosition({Random::Range(-1.0f, 1.0f), Random::Range(0.0f, 1.5f), 0});
+        calls.clear();
+        w.Frame(kDt);
+        std::vector<std::pair<uint32_t, uint32_t>> want;
+        std::set<std::pair<uint32_t, uint32_t>> still;
+        for (GameObject* t : targets) {
+            if (!t->activeInHierarchy()) continue;
+            const Shape2D st = t->GetComponent<Collider2D>()->WorldShape();
+            for (size_t k = 0; k < bullets.size(); ++k) {
+                const Collider2D* bc = bullets[k]->GetComponent<Collider2D>();
+                const Shape2D sb = bc->WorldShape();
+                Vec2 moved{0, 0};
+                if (step > 0 && bc->continuous()) {
+                    const Vec2 d = sb.centre() - last[k].centre();
+                    const float reach = std::min(sb.hx, sb.hy);
+                    if (d.x * d.x + d.y * d.y > reach * reach) moved = d;
+                }
+                if (!SweptOverlap(st, {0, 0}, sb, moved)) continue;
+                const std::pair<uint32_t, uint32_t> key{t->GetComponent<Collider2D>()->id(), bc->id()};
+                if (ShapesOverlap(st, sb)) still.insert(key);
+                if (!carried.count(key)) want.push_back(key);
+            }
+        }
+        carried.swap(still);
+        std::sort(want.begin(), want.end());
+        std::sort(calls.begin(), calls.end());
+        EXPECT_EQ(calls, want);
+    }
+}
+
 TEST_F(PhysicsTest, SettingsAreDeclaredUnderTheirDataKeys) {
     auto keys = [](const ComponentType& t) {
         std::vector<std::string> k;
