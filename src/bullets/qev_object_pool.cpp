@@ -6,16 +6,16 @@ namespace game {
 
 void QevPoolEntry::OnDisable() {
     QevObjectPool* pool = pool_.Get();
-    if (!pool) return;
-    pool->Mark(template_, index_);
+    if (!pool || template_ >= pool->lists_.size()) return;
+    QevObjectPool::List& list = pool->lists_[template_];
+    if (index_ >= list.objects.size()) return;
+    QevObjectPool::SetBit(list, index_);
     // A copy going back is the first the pool hands out again, most often
     // within the same frame: what the request looks up to find it and check
     // it is fetched now, while the copy's seconds-old entry and slot would
     // otherwise be read one after the other then.
-    if (template_ < pool->lists_.size() && index_ < pool->lists_[template_].objects.size()) {
-        __builtin_prefetch(&pool->lists_[template_].objects[index_]);
-        gameObject().world().PrefetchSlot(gameObject().handle());
-    }
+    __builtin_prefetch(&list.objects[index_]);
+    gameObject().world().PrefetchSlot(gameObject().handle());
 }
 
 void QevPoolEntry::OnDestroy() {
@@ -102,8 +102,7 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
                 continue;
             }
             if (object->activeSelf()) continue;
-            object->transform().SetPosition(position);
-            object->transform().SetRotation(rotation);
+            object->transform().SetPose(position, rotation);
             object->SetActive(true);
             return object;
         }

@@ -34,6 +34,8 @@ public:
     void SetPosition(Vec3 p) { store_->SetPosition(slot_, p); }
     Quat rotation() const { return store_->Rotation(slot_); }
     void SetRotation(Quat q) { store_->SetRotation(slot_, q); }
+    // SetPosition(p) then SetRotation(q), in one pass.
+    void SetPose(Vec3 p, Quat q) { store_->SetPose(slot_, p, q); }
     Vec3 lossyScale() const { return store_->LossyScale(slot_); }
 
     // Degrees; reads give each angle in [0, 360).

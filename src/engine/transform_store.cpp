@@ -67,6 +67,28 @@ void TransformStore::SetRotation(uint32_t slot, Quat q) {
     rotations_[slot] = (parent.Inverse() * q).Normalized();
 }
 
+void TransformStore::SetPose(uint32_t slot, Vec3 p, Quat q) {
+    TransformData& d = data_[slot];
+    const uint32_t parent = d.parent;
+    if (parent == TransformData::kNoParent) {
+        d.localPosition = p;
+        rotations_[slot] = q.Normalized();
+        return;
+    }
+    const TransformData& root = data_[parent];
+    if (root.parent != TransformData::kNoParent) {
+        // Deeper chains walk as the two setters do; neither reads what the
+        // other writes, so their order is free.
+        SetPosition(slot, p);
+        SetRotation(slot, q);
+        return;
+    }
+    const Quat inverse = rotations_[parent].Inverse();
+    d.localPosition = root.localScale == Vec3{1, 1, 1} ? inverse * (p - root.localPosition)
+                                                         : InverseTransformPoint(parent, p);
+    rotations_[slot] = (inverse * q).Normalized();
+}
+
 Vec3 TransformStore::LossyScale(uint32_t slot) const {
     const TransformData& d = data_[slot];
     return d.parent == TransformData::kNoParent ? d.localScale : Vec3::Scale(LossyScale(d.parent), d.localScale);

@@ -39,6 +39,9 @@ public:
     void SetPosition(uint32_t slot, Vec3 p);
     Quat Rotation(uint32_t slot) const;
     void SetRotation(uint32_t slot, Quat q);
+    // SetPosition then SetRotation, bit for bit, reading the parent once: a
+    // pooled copy is placed like this every time it is handed out.
+    void SetPose(uint32_t slot, Vec3 p, Quat q);
     Vec3 LossyScale(uint32_t slot) const;
     Vec3 TransformPoint(uint32_t slot, Vec3 local) const;
     Vec3 InverseTransformPoint(uint32_t slot, Vec3 world) const;

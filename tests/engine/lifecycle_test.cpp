@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 
 #include "engine/instance_pool.h"
@@ -257,6 +258,57 @@ TEST(Transform, ParentingKeepsOrDropsTheWorldPose) {
     other->SetAsFirstSibling();
     EXPECT_EQ(parent->GetChild(0), other);
     EXPECT_EQ(child->GetSiblingIndex(), 1);
+}
+
+TEST(Transform, SetPoseGivesTheTwoSettersBitsUnderEveryKindOfParent) {
+    // Each parent kind the store has a path for: none, a plain root, a
+    // rotated root, a scaled root, and a child two levels down; the poses
+    // include signed zeros, whose sign the setters' arithmetic decides.
+    struct Chain {
+        const char* name;
+        int depth;
+        Vec3 position, euler, scale;
+    };
+    const Chain chains[] = {
+        {"root", 0, {}, {}, {1, 1, 1}},
+        {"plain root", 1, {3, -2, 0}, {}, {1, 1, 1}},
+        {"rotated root", 1, {1, 2, 0}, {0, 0, 37}, {1, 1, 1}},
+        {"scaled root", 1, {-1, 0.5f, 0}, {0, 0, 12}, {2, 0.5f, 1}},
+        {"nested", 2, {0.25f, 4, 1}, {10, 0, -80}, {1.5f, 1, 1}},
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, Quat::Identity()},
+        {{-0.0f, 0.0f, -0.0f}, Quat{-0.0f, 0.0f, -0.0f, 1}},
+        {{2.5f, -7.25f, 0.125f}, Quat::Euler({0, 0, 123})},
+        {{1e-7f, 3, -4}, Quat::Euler({5, 40, -170})},
+        {{0.3f, 0.1f, 0}, Quat{0.1f, 0.2f, 0.3f, 0.9f}},  // not unit
+    };
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (const Chain& c : chains) {
+        World world;
+        GameObject* parent = nullptr;
+        for (int level = 0; level < c.depth; ++level) {
+            GameObject* p = world.CreateObject("p", parent);
+            p->transform().SetLocalPosition(c.position);
+            p->transform().SetLocalEulerAngles(c.euler);
+            p->transform().SetLocalScale(c.scale);
+            parent = p;
+        }
+        GameObject* two = world.CreateObject("two", parent);
+        GameObject* one = world.CreateObject("one", parent);
+        for (const Pose& pose : poses) {
+            two->transform().SetPosition(pose.position);
+            two->transform().SetRotation(pose.rotation);
+            one->transform().SetPose(pose.position, pose.rotation);
+            const Vec3 a = two->transform().localPosition(), b = one->transform().localPosition();
+            const Quat qa = two->transform().localRotation(), qb = one->transform().localRotation();
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(bits(a[i]), bits(b[i])) << c.name << " position " << i;
+            EXPECT_EQ(bits(qa.x), bits(qb.x)) << c.name;
+            EXPECT_EQ(bits(qa.y), bits(qb.y)) << c.name;
+            EXPECT_EQ(bits(qa.z), bits(qb.z)) << c.name;
+            EXPECT_EQ(bits(qa.w), bits(qb.w)) << c.name;
+        }
+    }
 }
 
 TEST(Time, SmoothDeltaEqualsAFixedStepAndScaleFreezesGameTime) {
