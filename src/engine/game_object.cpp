@@ -26,8 +26,6 @@ void GameObject::SetActive(bool active) { world_->SetObjectActive(*this, active)
 
 bool GameObject::isPersistent() const { return world_->IsPersistent(*this); }
 
-GameObject* GameObject::parent() const { return parent_.Get(); }
-
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     world_->SetParent(*this, parent, worldPositionStays);
 }

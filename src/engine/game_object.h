@@ -50,7 +50,8 @@ public:
     // Increases with every object made; orders "first" searches.
     uint64_t serial() const { return serial_; }
 
-    GameObject* parent() const;
+    // Inline: every activation asks whether the parent is in play.
+    GameObject* parent() const { return parent_.Get(); }
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     int childCount() const { return int(children_.size()); }
     GameObject* GetChild(int index) const;

@@ -182,7 +182,14 @@ void World::Activate(GameObject& o) {
             c->Awake();
             if (!o.activeInHierarchy_) return;
         }
-        if (c->enabledSelf_ && !c->enableCalled_) EnableComponent(*c);
+        if (c->enabledSelf_ && !c->enableCalled_) {
+            // A pooled copy's components come back already started, most
+            // without an enable hook: for those only the flag changes.
+            if ((c->startCalled_ || c->startQueued_) && !(c->type_->hooks & kHookEnable))
+                c->enableCalled_ = true;
+            else
+                EnableComponent(*c);
+        }
     }
     for (size_t i = 0; i < o.children_.size(); ++i) {
         if (!o.activeInHierarchy_) return;
