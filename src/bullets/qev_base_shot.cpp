@@ -102,18 +102,18 @@ engine::Routine ReleaseLater(engine::ObjectHandle object, engine::Handle<QevBull
 }
 }  // namespace
 
-void QevBaseShot::ScheduleAutoRelease(engine::GameObject* bulletObject) {
+void QevBaseShot::ScheduleAutoRelease(QevBullet* bullet) {
     if (!UseAutoRelease || !(AutoReleaseTime >= 0)) return;
-    if (!bulletObject || !bulletObject->activeInHierarchy()) return;
+    if (!bullet) return;
+    engine::GameObject* bulletObject = &bullet->gameObject();
+    if (!bulletObject->activeInHierarchy()) return;
     if (0 >= AutoReleaseTime) {
         QevObjectPool::Instance().ReleaseGameObject(bulletObject, false);
         return;
     }
-    QevBullet* bullet = QevBullet::Find(*bulletObject);
-    if (bullet && bullet->Shooting() && QevBulletSystem::Instance().AttachRelease(*bullet, *this)) return;
-    QevRoutineHost::StartIE(ReleaseLater(bulletObject->handle(),
-                                         bullet ? bullet->HandleAs<QevBullet>() : engine::Handle<QevBullet>{},
-                                         bullet ? bullet->flight() : 0, HandleAs<QevBaseShot>(), AutoReleaseTime));
+    if (bullet->Shooting() && QevBulletSystem::Instance().AttachRelease(*bullet, *this)) return;
+    QevRoutineHost::StartIE(ReleaseLater(bulletObject->handle(), bullet->HandleAs<QevBullet>(), bullet->flight(),
+                                         HandleAs<QevBaseShot>(), AutoReleaseTime));
 }
 
 void QevBaseShot::FinishShot() {

@@ -53,7 +53,9 @@ protected:
     QevBullet* TakeBullet(engine::Vec3 position, engine::Quat rotation, bool forceInstantiate);
     void FireBullet(QevBullet* bullet, float speed, float angle, bool homing, engine::ObjectHandle homingTarget,
                     float homingAngleSpeed, bool wave, float waveSpeed, float waveRangeSize);
-    void ScheduleAutoRelease(engine::GameObject* bulletObject);
+    // Takes the bullet TakeBullet gave: its object's first bullet, so no
+    // search for it again.
+    void ScheduleAutoRelease(QevBullet* bullet);
     void FinishShot();
 
     bool shooting_ = false;

@@ -19,7 +19,7 @@ void QevCircleShot::Shot() {
         QevBullet* bullet = TakeBullet(transform().position(), transform().rotation(), false);
         if (!bullet) break;
         FireBullet(bullet, BulletSpeed, step * float(i), false, {}, 0, false, 0, 0);
-        ScheduleAutoRelease(&bullet->gameObject());
+        ScheduleAutoRelease(bullet);
     }
     FinishShot();
 }

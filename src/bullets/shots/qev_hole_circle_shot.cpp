@@ -28,7 +28,7 @@ void QevHoleCircleShot::Shot() {
         QevBullet* bullet = TakeBullet(transform().position(), transform().rotation(), false);
         if (!bullet) break;
         FireBullet(bullet, BulletSpeed, angle, false, {}, 0, false, 0, 0);
-        ScheduleAutoRelease(&bullet->gameObject());
+        ScheduleAutoRelease(bullet);
     }
     FinishShot();
 }

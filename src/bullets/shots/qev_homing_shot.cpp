@@ -33,7 +33,7 @@ engine::Routine QevHomingShot::ShotRoutine() {
         if (!TargetTransform.Get() && SetTargetFromTag) TargetTransform = QevUtil::FindTransformWithTag(TargetTagName);
         const float angle = QevUtil::AngleToward(gameObject().handle(), TargetTransform, AxisMove());
         FireBullet(bullet, BulletSpeed, angle, true, TargetTransform, HomingAngleSpeed, false, 0, 0);
-        ScheduleAutoRelease(&bullet->gameObject());
+        ScheduleAutoRelease(bullet);
         ++fired;
         if (fired >= BulletNum) break;
         if (BetweenDelay > 0) co_await StartRoutine(QevUtil::WaitPatternSeconds(BetweenDelay));

@@ -101,7 +101,7 @@ private:
         const Launch launch = line.Bullet(shot(), way, index);
         FireBullet(bullet, launch.speed, launch.angle, false, {}, 0, launch.wave, launch.waveSpeed,
                    launch.waveRangeSize);
-        ScheduleAutoRelease(&bullet->gameObject());
+        ScheduleAutoRelease(bullet);
         return true;
     }
 

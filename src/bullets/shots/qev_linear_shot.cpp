@@ -25,7 +25,7 @@ engine::Routine QevLinearShot::ShotRoutine() {
         QevBullet* bullet = TakeBullet(transform().position(), transform().rotation(), false);
         if (!bullet) break;
         FireBullet(bullet, BulletSpeed, Angle, false, {}, 0, false, 0, 0);
-        ScheduleAutoRelease(&bullet->gameObject());
+        ScheduleAutoRelease(bullet);
         ++fired;
         if (fired >= BulletNum) break;
         if (BetweenDelay > 0) co_await StartRoutine(QevUtil::WaitPatternSeconds(BetweenDelay));

@@ -60,7 +60,7 @@ engine::Routine QevPaintShot::ShotRoutine() {
             QevBullet* bullet = TakeBullet(transform().position(), transform().rotation(), false);
             if (!bullet) break;
             FireBullet(bullet, BulletSpeed, start + BetweenAngle * float(k), false, {}, 0, false, 0, 0);
-            ScheduleAutoRelease(&bullet->gameObject());
+            ScheduleAutoRelease(bullet);
         }
     }
     FinishShot();

@@ -50,7 +50,7 @@ engine::Routine QevRandomShot::ShotRoutine() {
         }
         const float angle = engine::Random::Range(lower, upper);
         FireBullet(bullet, speed, angle, false, {}, 0, false, 0, 0);
-        ScheduleAutoRelease(&bullet->gameObject());
+        ScheduleAutoRelease(bullet);
         remaining_.erase(remaining_.begin() + p);
         if (remaining_.empty()) break;
         if (RandomDelayMin >= 0 && RandomDelayMax > 0)
