@@ -15,16 +15,14 @@
 
 namespace engine {
 
-namespace {
-World* gCurrent = nullptr;
-}  // namespace
-
 namespace detail {
 GameObject* ResolveObject(SlotRef ref) {
-    return gCurrent ? gCurrent->ResolveObject(ref) : nullptr;
+    World* world = World::CurrentOrNull();
+    return world ? world->ResolveObject(ref) : nullptr;
 }
 Component* ResolveComponent(SlotRef ref) {
-    return gCurrent ? gCurrent->ResolveComponent(ref) : nullptr;
+    World* world = World::CurrentOrNull();
+    return world ? world->ResolveComponent(ref) : nullptr;
 }
 }  // namespace detail
 
@@ -36,8 +34,8 @@ World::World()
       sprites_(std::make_unique<SpriteRegistry>(*this)),
       input_(std::make_unique<Input>()),
       copyScratch_(std::make_unique<detail::CopyScratch>()) {
-    previous_ = gCurrent;
-    gCurrent = this;
+    previous_ = current_;
+    current_ = this;
 }
 
 World::~World() {
@@ -48,14 +46,9 @@ World::~World() {
         if (o && !o->parent_.Get()) DestroyImmediate(o);
     }
     routines_->Clear();
-    if (gCurrent == this) gCurrent = previous_;
+    if (current_ == this) current_ = previous_;
 }
 
-World& World::Current() {
-    assert(gCurrent && "no engine::World exists");
-    return *gCurrent;
-}
-World* World::CurrentOrNull() { return gCurrent; }
 
 GameObject* World::ResolveObject(SlotRef ref) const {
     if (ref.index >= objectSlots_.size()) return nullptr;

@@ -2,6 +2,7 @@
 // The world owns every object and component in dense, generation-checked
 // storage, runs the lifecycle hooks, and drives one frame in the fixed order
 // documented in README.md. One world is current at a time.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,8 +46,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static World* CurrentOrNull();
+    // Inline: every singleton lookup asks, several times per bullet fired.
+    static World& Current() {
+        assert(current_ && "no engine::World exists");
+        return *current_;
+    }
+    static World* CurrentOrNull() { return current_; }
 
     // --- objects ---------------------------------------------------------
     // A new scene object under `parent` (or at the root); hooks of components
@@ -233,6 +238,7 @@ private:
     Resources* resources_ = nullptr;
     Preferences* preferences_ = nullptr;
     World* previous_ = nullptr;
+    static inline World* current_ = nullptr;
 };
 
 }  // namespace engine
