@@ -81,13 +81,8 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
     // a template keeps its place for good: the last one asked for skips the
     // hash lookup.
     if (key != lastKey_) {
-        auto [it, added] = placeOf_.try_emplace(key, uint32_t(templateIds_.size()));
-        if (added) {
-            templateIds_.push_back(key);
-            lists_.emplace_back();
-        }
+        lastPlace_ = PlaceFor(key);
         lastKey_ = key;
-        lastPlace_ = it->second;
     }
     const uint32_t place = lastPlace_;
     List& list = lists_[place];
@@ -108,8 +103,22 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
         }
     }
 
+    return AddCopy(*prefab, place, position, rotation);
+}
+
+uint32_t QevObjectPool::PlaceFor(uint64_t key) {
+    auto [it, added] = placeOf_.try_emplace(key, uint32_t(templateIds_.size()));
+    if (added) {
+        templateIds_.push_back(key);
+        lists_.emplace_back();
+    }
+    return it->second;
+}
+
+engine::GameObject* QevObjectPool::AddCopy(const engine::GameObject& prefab, uint32_t place, engine::Vec3 position,
+                                           engine::Quat rotation) {
     engine::World& world = gameObject().world();
-    engine::GameObject* copy = world.Instantiate(*prefab, &gameObject(), engine::Pose{position, rotation});
+    engine::GameObject* copy = world.Instantiate(prefab, &gameObject(), engine::Pose{position, rotation});
     if (!copy) return nullptr;
     // The copy's wake hooks may have added lists and moved this one.
     List& grown = lists_[place];

@@ -75,6 +75,12 @@ private:
     // The highest marked entry, or -1.
     static int64_t HighestMarked(const List& list);
     void RebuildMarks();
+    // The template's place, a new list for a new one.
+    [[gnu::noinline]] uint32_t PlaceFor(uint64_t key);
+    // A new copy at the end of the template's list. Apart from the request,
+    // so that handing out a free copy pays none of its setting up.
+    [[gnu::noinline]] engine::GameObject* AddCopy(const engine::GameObject& prefab, uint32_t place,
+                                                  engine::Vec3 position, engine::Quat rotation);
 
     std::vector<uint64_t> templateIds_;
     // Each template's list at its place in templateIds_: a copy going back
