@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -198,9 +199,11 @@ struct FlatPose {
 // or eight sprites to an instruction.
 constexpr size_t kBlock = 16;
 struct SpriteBlock {
-    // Gathered: the world position, the scale with flips, the rotation.
-    alignas(32) float px[kBlock], py[kBlock], fx[kBlock], fy[kBlock];
-    alignas(32) float qx[kBlock], qy[kBlock], qz[kBlock], qw[kBlock];
+    // Gathered, a row of four to a sprite, each row written whole: the world
+    // position and the scale with flips (x, y, fx, fy), and the rotation
+    // (x, y, z, w). The arithmetic turns them into columns.
+    alignas(32) float pose[kBlock][4];
+    alignas(32) float turn[kBlock][4];
     // Nonzero for a child of a plain root, whose world rotation is its local
     // one normalised.
     alignas(32) int32_t normalize[kBlock];
@@ -268,6 +271,51 @@ inline void SqrtInto(F8& out, const F8& v) {
 }
 #endif
 
+// Four rows of a block from `rows` as four columns; with eight lanes, rows
+// 0-3 fill the low halves and rows 4-7 the high ones.
+inline void Columns(const float (*rows)[4], F4& c0, F4& c1, F4& c2, F4& c3) {
+    F4 r0, r1, r2, r3;
+    LoadInto(r0, rows[0]), LoadInto(r1, rows[1]), LoadInto(r2, rows[2]), LoadInto(r3, rows[3]);
+    const F4 a01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5), a23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const F4 b01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7), b23 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    c0 = __builtin_shufflevector(a01, a23, 0, 1, 4, 5), c1 = __builtin_shufflevector(a01, a23, 2, 3, 6, 7);
+    c2 = __builtin_shufflevector(b01, b23, 0, 1, 4, 5), c3 = __builtin_shufflevector(b01, b23, 2, 3, 6, 7);
+}
+#if defined(__SSE2__)
+inline void Columns(const float (*rows)[4], F8& c0, F8& c1, F8& c2, F8& c3) {
+    F4 r[8];
+    for (int k = 0; k < 8; ++k) LoadInto(r[k], rows[k]);
+    const F8 r0 = __builtin_shufflevector(r[0], r[4], 0, 1, 2, 3, 4, 5, 6, 7);
+    const F8 r1 = __builtin_shufflevector(r[1], r[5], 0, 1, 2, 3, 4, 5, 6, 7);
+    const F8 r2 = __builtin_shufflevector(r[2], r[6], 0, 1, 2, 3, 4, 5, 6, 7);
+    const F8 r3 = __builtin_shufflevector(r[3], r[7], 0, 1, 2, 3, 4, 5, 6, 7);
+    const F8 a01 = __builtin_shufflevector(r0, r1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 a23 = __builtin_shufflevector(r2, r3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 b01 = __builtin_shufflevector(r0, r1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const F8 b23 = __builtin_shufflevector(r2, r3, 2, 10, 3, 11, 6, 14, 7, 15);
+    c0 = __builtin_shufflevector(a01, a23, 0, 1, 8, 9, 4, 5, 12, 13);
+    c1 = __builtin_shufflevector(a01, a23, 2, 3, 10, 11, 6, 7, 14, 15);
+    c2 = __builtin_shufflevector(b01, b23, 0, 1, 8, 9, 4, 5, 12, 13);
+    c3 = __builtin_shufflevector(b01, b23, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+#endif
+
+// Sixteen bytes as four floats.
+inline F4 LoadRow(const void* p) {
+#if defined(__SSE2__)
+    return F4(_mm_loadu_ps(static_cast<const float*>(p)));
+#else
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+#endif
+}
+constexpr F4 kIdentityTurn{0, 0, 0, 1};
+// The sign bits a row's flips turn, by the entry's flip flags.
+static_assert(SpriteRegistry::Entry::kFlipX == 1 && SpriteRegistry::Entry::kFlipY == 2);
+constexpr int32_t kSign = int32_t(0x80000000u);
+constexpr I4 kFlipSigns[4] = {{0, 0, 0, 0}, {0, 0, kSign, 0}, {0, 0, 0, kSign}, {0, 0, kSign, kSign}};
+
 // What the lanes of a block share: the run's shape and the view.
 struct BlockView {
     RunShape run;
@@ -284,8 +332,9 @@ struct BlockView {
 template <class F, class I>
 [[gnu::always_inline]] inline void WorkOutLanes(SpriteBlock& b, size_t t, const BlockView& v) {
     const F one = F{} + 1.0f, two = F{} + 2.0f, zero = F{}, radius = F{} + v.run.radius;
-    F qx, qy, qz, qw;
-    LoadInto(qx, b.qx + t), LoadInto(qy, b.qy + t), LoadInto(qz, b.qz + t), LoadInto(qw, b.qw + t);
+    F px, py, fx, fy, qx, qy, qz, qw;
+    Columns(b.pose + t, px, py, fx, fy);
+    Columns(b.turn + t, qx, qy, qz, qw);
     F x = qx, y = qy, z = qz, w = qw;
     I normalize;
     LoadInto(normalize, b.normalize + t);
@@ -313,8 +362,6 @@ template <class F, class I>
     // The sprite's axes after rotation (the first two columns of its
     // matrix, x and y only), projected flat: a turn about Y narrows it
     // the way an orthographic camera sees it.
-    F fx, fy;
-    LoadInto(fx, b.fx + t), LoadInto(fy, b.fy + t);
     const F xx = x * x, yy = y * y, zz = z * z, xy = x * y, wz = w * z;
     const F axX = fx * (one - two * (yy + zz)), axY = fx * (two * (xy + wz));
     const F ayX = fy * (two * (xy - wz)), ayY = fy * (one - two * (xx + zz));
@@ -322,8 +369,6 @@ template <class F, class I>
     const I magnitude = I{} + 0x7FFFFFFF;
     const F reach = radius * (F(I(axX) & magnitude) + F(I(axY) & magnitude) + F(I(ayX) & magnitude) +
                               F(I(ayY) & magnitude));
-    F px, py;
-    LoadInto(px, b.px + t), LoadInto(py, b.py + t);
     const I off = (px + reach < (F{} + v.minX)) | (px - reach > (F{} + v.maxX)) | (py + reach < (F{} + v.minY)) |
                   (py - reach > (F{} + v.maxY));
     I live;
@@ -385,7 +430,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
     // share their holder, so this is asked once a run, not once a bullet.
     uint32_t parentSlot = TransformData::kNoParent;
     bool parentPlain = false;
-    float parentX = 0, parentY = 0;
+    F4 parentAt{};
     SpriteBlock block;
     // The block's sprites in view, by lane, in draw order.
     uint8_t shown[kBlock];
@@ -432,48 +477,55 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                     __builtin_prefetch(&store.LocalRotation(ahead));
                 }
                 const TransformData& d = store.at(k.slot);
-                float px, py, sx, sy;
-                Quat q;
-                bool normalize = false;
+                F4 pose, turn;
+                int32_t normalize = 0;
                 block.live[t] = k.id != SpriteRegistry::kNone;
                 if (k.id == SpriteRegistry::kNone) {
                     // A hole: nothing to draw, and no pose to read.
-                    px = py = sx = sy = 0;
-                    q = Quat::Identity();
-                } else if (d.parent == TransformData::kNoParent) {
-                    px = d.localPosition.x, py = d.localPosition.y;
-                    sx = d.localScale.x, sy = d.localScale.y;
-                    q = store.LocalRotation(k.slot);
+                    pose = F4{};
+                    turn = kIdentityTurn;
+                } else if (const F4 at = LoadRow(&d),  // x, y, z and the parent
+                           scale = LoadRow(reinterpret_cast<const char*>(&d) +
+                                           offsetof(TransformData, localScale));  // and the layer
+                           d.parent == TransformData::kNoParent) {
+                    pose = __builtin_shufflevector(at, scale, 0, 1, 4, 5);
+                    turn = LoadRow(&store.LocalRotation(k.slot));
                 } else {
                     if (d.parent != parentSlot) {
                         parentSlot = d.parent;
                         parentPlain = store.IsPlainRoot(d.parent);
-                        parentX = store.at(d.parent).localPosition.x;
-                        parentY = store.at(d.parent).localPosition.y;
+                        parentAt = F4{store.at(d.parent).localPosition.x, store.at(d.parent).localPosition.y, 0, 0};
                     }
                     if (parentPlain) {
-                        px = parentX + d.localPosition.x, py = parentY + d.localPosition.y;
-                        sx = d.localScale.x, sy = d.localScale.y;
-                        q = store.LocalRotation(k.slot);
-                        normalize = true;
+                        // Only x and y are kept of the sum.
+                        pose = __builtin_shufflevector(parentAt + at, scale, 0, 1, 4, 5);
+                        turn = LoadRow(&store.LocalRotation(k.slot));
+                        normalize = 1;
                     } else {
-                        const FlatPose pose = DeepPose(store, k.slot);
-                        px = pose.px, py = pose.py, sx = pose.sx, sy = pose.sy;
-                        q = pose.rotation;
+                        const FlatPose p = DeepPose(store, k.slot);
+                        pose = F4{p.px, p.py, p.sx, p.sy};
+                        turn = F4{p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w};
                     }
                 }
-                block.px[t] = px, block.py[t] = py;
-                block.fx[t] = k.flipX() ? -sx : sx;
-                block.fy[t] = k.flipY() ? -sy : sy;
-                block.qx[t] = q.x, block.qy[t] = q.y, block.qz[t] = q.z, block.qw[t] = q.w;
+                // A flip is the scale's sign turned, as negating it would.
+                constexpr uint8_t kFlips = SpriteRegistry::Entry::kFlipX | SpriteRegistry::Entry::kFlipY;
+                pose = F4(I4(pose) ^ kFlipSigns[k.flags & kFlips]);
+#if defined(__SSE2__)
+                // Kept in a vector register up to the write: left alone, the
+                // compiler carries it in general ones and writes it in halves,
+                // which the whole-row read of the arithmetic would have to
+                // wait for.
+                asm("" : "+x"(turn));
+#endif
+                StoreFrom(block.pose[t], pose);
+                StoreFrom(block.turn[t], turn);
                 block.normalize[t] = normalize;
             }
             if (n == 0) break;
             const size_t lanes = (n + 3) & ~size_t(3);
             for (size_t t = n; t < lanes; ++t) {
-                block.px[t] = block.py[t] = block.fx[t] = block.fy[t] = 0;
-                block.qx[t] = block.qy[t] = block.qz[t] = 0;
-                block.qw[t] = 1;
+                StoreFrom(block.pose[t], F4{});
+                StoreFrom(block.turn[t], kIdentityTurn);
                 block.normalize[t] = 0;
                 block.live[t] = 0;
             }
