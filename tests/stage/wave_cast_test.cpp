@@ -87,8 +87,11 @@ TEST_F(WaveCastTest, SpaceEnemiesAreParkedFromTheSpawnFrameAndTheDrawnCarrierGet
     EXPECT_NEAR(second->transform().localPosition().x, -5, 0.2f) << "arrow -1 from the left";
     EXPECT_EQ(first->idBonus, BulletKind::None);
     EXPECT_EQ(second->idBonus, BulletKind::Bullet2);
-    for (game::Enemy* e : ActiveEnemies())
-        if (!dynamic_cast<game::EnemySpace*>(e)) EXPECT_EQ(e->idBonus, BulletKind::None) << "ordinal 3";
+    for (game::Enemy* e : ActiveEnemies()) {
+        if (!dynamic_cast<game::EnemySpace*>(e)) {
+            EXPECT_EQ(e->idBonus, BulletKind::None) << "ordinal 3";
+        }
+    }
 
     // The carrier's bonus goes to the enemy it releases, and out when that dies.
     ASSERT_TRUE(RunUntil([&] { return !world.tweens().IsTweening(&second->gameObject()); }, 3));
