@@ -639,6 +639,102 @@ struct SiblingBlocks {
 };
 #endif
 
+#if defined(ZARNOTH_SIBLINGS_AVX2)
+// The direct pass's cell lookups eight items at a time where the processor
+// has AVX2: the same operations lane by lane as its four-wide loop, operands
+// in the same order and no fused multiply-add, so the same cells and the same
+// bounds tests. The items kept are packed in by a shuffle table, not one
+// store and add per item.
+struct CellLookups {
+    struct Args {
+        const Shape2D* broad;
+        const uint64_t* bitsAt;
+        float half, originX, originY, inverse, columns, rows;
+        uint32_t perRow, nowhere;
+        float bigMinX, bigMaxX, bigMinY, bigMaxY;
+    };
+    // For eight bits, the places of the set ones, lowest first, a byte each.
+    static constexpr std::array<uint64_t, 256> kPack = [] {
+        std::array<uint64_t, 256> t{};
+        for (uint32_t b = 0; b < 256; ++b) {
+            uint32_t n = 0;
+            for (uint32_t k = 0; k < 8; ++k)
+                if ((b >> k) & 1u) t[b] |= uint64_t(k) << (8 * n++);
+        }
+        return t;
+    }();
+    __attribute__((target("avx2"), always_inline)) static inline uint32_t Pack(uint32_t* out, uint32_t first,
+                                                                              uint32_t bits) {
+        const __m256i at = _mm256_add_epi32(
+            _mm256_set1_epi32(int32_t(first)),
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPack[bits]))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), at);
+        return uint32_t(__builtin_popcount(bits));
+    }
+    // Items from i on, eight at a time while eight fit before stop; returns
+    // where it stopped. Writes up to eight entries past each count, which
+    // stay inside a chunk as an item adds at most one.
+    __attribute__((target("avx2"))) static size_t Eight(const Args& a, size_t i, size_t stop, uint32_t* noted,
+                                                        uint32_t& count, uint32_t* inLarge, uint32_t& largeCount) {
+        const __m256 halfs = _mm256_set1_ps(a.half), ox = _mm256_set1_ps(a.originX), oy = _mm256_set1_ps(a.originY);
+        const __m256 scale = _mm256_set1_ps(a.inverse), zero = _mm256_setzero_ps();
+        const __m256 width = _mm256_set1_ps(a.columns), height = _mm256_set1_ps(a.rows);
+        const __m256 lastX = _mm256_set1_ps(a.columns - 1), lastY = _mm256_set1_ps(a.rows - 1);
+        const __m256i perRow = _mm256_set1_epi32(int32_t(a.perRow));
+        const __m256i empty = _mm256_set1_epi32(int32_t(a.nowhere));
+        const __m256 bigMinX = _mm256_set1_ps(a.bigMinX), bigMaxX = _mm256_set1_ps(a.bigMaxX);
+        const __m256 bigMinY = _mm256_set1_ps(a.bigMinY), bigMaxY = _mm256_set1_ps(a.bigMaxY);
+        const long long* bits = reinterpret_cast<const long long*>(a.bitsAt);
+        uint32_t c = count, lc = largeCount;
+        for (; i + 8 <= stop; i += 8) {
+            // Items i..i+3 in the low half, i+4..i+7 in the high one, each
+            // half transposed as the four-wide loop does.
+            const float* q = &a.broad[i].cx;
+            const float* r = &a.broad[i + 4].cx;
+            const __m256 r0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(q)), _mm_loadu_ps(r), 1);
+            const __m256 r1 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(q + 5)), _mm_loadu_ps(r + 5), 1);
+            const __m256 r2 =
+                _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(q + 10)), _mm_loadu_ps(r + 10), 1);
+            const __m256 r3 =
+                _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(q + 15)), _mm_loadu_ps(r + 15), 1);
+            const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpacklo_ps(r2, r3);
+            const __m256 t2 = _mm256_unpackhi_ps(r0, r1), t3 = _mm256_unpackhi_ps(r2, r3);
+            const __m256 cx = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
+            const __m256 cy = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
+            const __m256 hx = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
+            const __m256 hy = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
+            const uint32_t fits = uint32_t(_mm256_movemask_ps(
+                _mm256_and_ps(_mm256_cmp_ps(hx, halfs, _CMP_LE_OS), _mm256_cmp_ps(hy, halfs, _CMP_LE_OS))));
+            const __m256 fx = _mm256_mul_ps(_mm256_sub_ps(cx, ox), scale);
+            const __m256 fy = _mm256_mul_ps(_mm256_sub_ps(cy, oy), scale);
+            const __m256i inside = _mm256_castps_si256(
+                _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(fx, zero, _CMP_GE_OS), _mm256_cmp_ps(fx, width, _CMP_LT_OS)),
+                              _mm256_and_ps(_mm256_cmp_ps(fy, zero, _CMP_GE_OS), _mm256_cmp_ps(fy, height, _CMP_LT_OS))));
+            const __m256i ix = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(fx, zero), lastX));
+            const __m256i iy = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(fy, zero), lastY));
+            const __m256i at = _mm256_add_epi32(_mm256_madd_epi16(iy, perRow), ix);
+            const __m256i cell = _mm256_or_si256(_mm256_and_si256(inside, at), _mm256_andnot_si256(inside, empty));
+            const __m256i lo = _mm256_i32gather_epi64(bits, _mm256_castsi256_si128(cell), 8);
+            const __m256i hi = _mm256_i32gather_epi64(bits, _mm256_extracti128_si256(cell, 1), 8);
+            const __m256i none = _mm256_setzero_si256();
+            const uint32_t blank =
+                uint32_t(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(lo, none)))) |
+                uint32_t(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(hi, none)))) << 4;
+            c += Pack(noted + c, uint32_t(i), (~fits | ~blank) & 0xFFu);
+            const __m256 hits = _mm256_and_ps(
+                _mm256_and_ps(_mm256_cmp_ps(_mm256_sub_ps(cx, hx), bigMaxX, _CMP_LE_OS),
+                              _mm256_cmp_ps(bigMinX, _mm256_add_ps(cx, hx), _CMP_LE_OS)),
+                _mm256_and_ps(_mm256_cmp_ps(_mm256_sub_ps(cy, hy), bigMaxY, _CMP_LE_OS),
+                              _mm256_cmp_ps(bigMinY, _mm256_add_ps(cy, hy), _CMP_LE_OS)));
+            lc += Pack(inLarge + lc, uint32_t(i), uint32_t(_mm256_movemask_ps(hits)) & fits);
+        }
+        count = c;
+        largeCount = lc;
+        return i;
+    }
+};
+#endif
+
 void Physics2D::ReadColliders() {
     const size_t n = dense_.size();
     shapes_.resize(n);
@@ -1158,6 +1254,14 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                     const __m128i empty = _mm_set1_epi32(int32_t(nowhere));
                     const __m128 bigMinX = _mm_set1_ps(largeMinX), bigMaxX = _mm_set1_ps(largeMaxX);
                     const __m128 bigMinY = _mm_set1_ps(largeMinY), bigMaxY = _mm_set1_ps(largeMaxY);
+#if defined(ZARNOTH_SIBLINGS_AVX2)
+                    if (SiblingBlocks::HasAvx2()) {
+                        const CellLookups::Args args{broad,     bitsAt,    half,      originX,   originY,
+                                                     inverse,   columns,   rows,      cells.columns, nowhere,
+                                                     largeMinX, largeMaxX, largeMinY, largeMaxY};
+                        i = CellLookups::Eight(args, i, stop, noted.data(), count, inLarge.data(), largeCount);
+                    }
+#endif
                     for (; i + 4 <= stop; i += 4) {
                         const float* q = &broad[i].cx;
                         __m128 cx = _mm_loadu_ps(q), cy = _mm_loadu_ps(q + 5), hx = _mm_loadu_ps(q + 10),
