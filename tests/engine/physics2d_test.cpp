@@ -1500,6 +1500,91 @@ TEST_F(PhysicsTest, ABossThatManyBulletsSitInMeetsWhatAPlainScanFinds) {
     }
 }
 
+// A boss wading in a run of bullets among small targets, one bullet of the
+// run holding what arithmetic treats apart (no number, infinities, a
+// negative zero, a value too large for the cells, a graze of the
+// boss's edge) at every place of a block of eight: over two steps, the
+// second with the boss tested apart, each target enters exactly the bullets
+// a plain test finds newly touching it.
+TEST_F(PhysicsTest, OddBulletsAtEveryPlaceOfABlockMeetWhatAPlainScanFinds) {
+    const float bossEdge = 0.0f + 2.0f;  // the boss's right side: centre 0, half width 2
+    const struct Case {
+        const char* name;
+        Vec2 at;
+    } cases[] = {{"no x", {NAN, 0.5f}},
+                 {"no y", {0.5f, NAN}},
+                 {"far right", {INFINITY, 0.5f}},
+                 {"far down", {0.5f, -INFINITY}},
+                 {"negative zero", {-0.0f, -0.0f}},
+                 {"huge", {3.0e38f, -3.0e38f}},
+                 {"touching the edge", {bossEdge + 0.08f, 0.25f}}};
+    for (const Case& c : cases) {
+        for (int place = 0; place < 8; ++place) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(place));
+            World w;
+            std::vector<std::pair<uint32_t, uint32_t>> calls;
+            PairLog::calls = &calls;
+            Physics2D& p = w.physics();
+            p.SetLayerCollision(3, 3, false);
+            p.SetLayerCollision(4, 4, false);
+            Random::Seed(31);
+            GameObject* boss = Box(w, "boss", {0, 0.5f}, {4.0f, 2.0f}, true, 4);
+            boss->AddComponent<PairLog>();
+            std::vector<GameObject*> targets{boss};
+            for (int k = 0; k < 7; ++k) {
+                GameObject* o = Circle(w, "t", {Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f)}, 0.2f, true, 4);
+                o->AddComponent<PairLog>();
+                targets.push_back(o);
+            }
+            GameObject* pool = w.CreateObject("pool");
+            std::vector<GameObject*> bullets;
+            for (int i = 0; i < 67; ++i) {
+                GameObject* o = w.CreateObject("b");
+                o->SetParent(pool, false);
+                o->SetLayer(3);
+                o->transform().SetLocalPosition({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0});
+                auto* b = o->AddComponent<CircleCollider2D>();
+                b->SetRadius(0.08f);
+                b->SetIsTrigger(true);
+                bullets.push_back(o);
+            }
+            std::set<std::pair<uint32_t, uint32_t>> carried;
+            for (int step = 0; step < 2; ++step) {
+                SCOPED_TRACE("step " + std::to_string(step));
+                for (size_t k = 0; k < bullets.size(); ++k) {
+                    // Odd ones at this place of the first blocks of eight, and
+                    // once more near the run's end.
+                    const bool odd = k % 8 == size_t(place) && (k < 24 || k >= 56);
+                    const Vec3 at = bullets[k]->transform().localPosition();
+                    bullets[k]->transform().SetLocalPosition(
+                        odd ? Vec3{c.at.x, c.at.y, 0}
+                            : Vec3{std::clamp(at.x + Random::Range(-0.3f, 0.3f), -3.5f, 3.5f),
+                                   std::clamp(at.y + Random::Range(-0.3f, 0.3f), -3.5f, 3.5f), 0});
+                }
+                calls.clear();
+                w.Frame(kDt);
+                std::vector<std::pair<uint32_t, uint32_t>> want;
+                std::set<std::pair<uint32_t, uint32_t>> still;
+                for (GameObject* t : targets) {
+                    const Shape2D st = t->GetComponent<Collider2D>()->WorldShape();
+                    for (GameObject* b : bullets) {
+                        const Collider2D* bc = b->GetComponent<Collider2D>();
+                        const Shape2D sb = bc->WorldShape();
+                        if (!(BoundsOverlap(st, sb) && ShapesOverlap(st, sb))) continue;
+                        const std::pair<uint32_t, uint32_t> key{t->GetComponent<Collider2D>()->id(), bc->id()};
+                        still.insert(key);
+                        if (!carried.count(key)) want.push_back(key);
+                    }
+                }
+                carried.swap(still);
+                std::sort(want.begin(), want.end());
+                std::sort(calls.begin(), calls.end());
+                EXPECT_EQ(calls, want);
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsTest, SettingsAreDeclaredUnderTheirDataKeys) {
     auto keys = [](const ComponentType& t) {
         std::vector<std::string> k;
