@@ -1400,7 +1400,9 @@ TEST_F(PhysicsTest, SiblingRunsWithOddValuesMeetWhatTheirShapesMeet) {
                     if (!carried.count(key)) want.push_back(key);
                 }
             carried.swap(still);
-            if (step == 0) ASSERT_GT(want.size(), size_t(4)) << "the bullets should be dense enough to mean something";
+            if (step == 0) {
+                ASSERT_GT(want.size(), size_t(4)) << "the bullets should be dense enough to mean something";
+            }
             std::sort(want.begin(), want.end());
             std::sort(calls.begin(), calls.end());
             EXPECT_EQ(calls, want);
@@ -1414,15 +1416,12 @@ TEST_F(PhysicsTest, SiblingRunsWithOddValuesMeetWhatTheirShapesMeet) {
 // collider, shrinks so another target takes over, and some bullets are too
 // large for the targets' cells or sweep a path; every step each target
 // enters exactly the bullets a plain test finds newly touching it.
-TEST_F(PhysicsTest, ABossThatManyBulletsSitInMeetsWhatAPlainScanFinds) {
-    World w;
-    std::vector<std::pair<uint32_t, uint32_t>> calls;
-    PairLog::calls = &calls;
-    Physics2D& p = w.physics();
-    p.SetLayerCollision(3, 3, false);
-    p.SetLayerCollision(4, 4, false);
-    Random::Seed(23);
-    GameObject* boss = Box(w, "boss", {0, 1}, {3.5f, 2.0f}, true, 4);
+// A boss box and seven small targets on layer 4, each logging its pairs,
+// for bullets on layer 3; neither layer meets itself. The boss comes first.
+std::vector<GameObject*> BossAmongTargets(World& w, Vec2 bossAt, Vec2 bossSize) {
+    w.physics().SetLayerCollision(3, 3, false);
+    w.physics().SetLayerCollision(4, 4, false);
+    GameObject* boss = Box(w, "boss", bossAt, bossSize, true, 4);
     boss->AddComponent<PairLog>();
     std::vector<GameObject*> targets{boss};
     for (int k = 0; k < 7; ++k) {
@@ -1430,6 +1429,16 @@ TEST_F(PhysicsTest, ABossThatManyBulletsSitInMeetsWhatAPlainScanFinds) {
         o->AddComponent<PairLog>();
         targets.push_back(o);
     }
+    return targets;
+}
+
+TEST_F(PhysicsTest, ABossThatManyBulletsSitInMeetsWhatAPlainScanFinds) {
+    World w;
+    std::vector<std::pair<uint32_t, uint32_t>> calls;
+    PairLog::calls = &calls;
+    Random::Seed(23);
+    std::vector<GameObject*> targets = BossAmongTargets(w, {0, 1}, {3.5f, 2.0f});
+    GameObject* boss = targets[0];
     GameObject* pool = w.CreateObject("pool");
     std::vector<GameObject*> bullets;
     for (int i = 0; i < 400; ++i) {
@@ -1524,18 +1533,8 @@ TEST_F(PhysicsTest, OddBulletsAtEveryPlaceOfABlockMeetWhatAPlainScanFinds) {
             World w;
             std::vector<std::pair<uint32_t, uint32_t>> calls;
             PairLog::calls = &calls;
-            Physics2D& p = w.physics();
-            p.SetLayerCollision(3, 3, false);
-            p.SetLayerCollision(4, 4, false);
             Random::Seed(31);
-            GameObject* boss = Box(w, "boss", {0, 0.5f}, {4.0f, 2.0f}, true, 4);
-            boss->AddComponent<PairLog>();
-            std::vector<GameObject*> targets{boss};
-            for (int k = 0; k < 7; ++k) {
-                GameObject* o = Circle(w, "t", {Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f)}, 0.2f, true, 4);
-                o->AddComponent<PairLog>();
-                targets.push_back(o);
-            }
+            const std::vector<GameObject*> targets = BossAmongTargets(w, {0, 0.5f}, {4.0f, 2.0f});
             GameObject* pool = w.CreateObject("pool");
             std::vector<GameObject*> bullets;
             for (int i = 0; i < 67; ++i) {
