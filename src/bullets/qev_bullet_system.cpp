@@ -464,6 +464,7 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     c.homingAngleSpeed = launch.homingAngleSpeed;
     c.homingTarget = launch.homingTarget;
     c.bullet = bullet.HandleAs<QevBullet>();
+    c.flight = bullet.flight();
     const bool fast = c.mode == kPlain && c.plainTurn && launch.moveAxis != MoveAxis::X_AND_Z && !pause;
 
     slot_[i] = bullet.transform().slot();
@@ -480,14 +481,45 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     // The first step: face the start angle, then one movement step, with the
     // delta of the frame the shot is fired in.
     const float dt = QevTimer::Instance().DeltaTime();
-    // A plain flight that turns in that step faces again before anything
-    // reads its pose, so only its angle is set here.
-    if (c.mode == kPlain && c.accelerationTurn * dt != 0)
-        facing_[i] = launch.angle;
-    else
-        SetFacing(i, launch.angle, ParentIsIdentity(slot_[i]));
     age_[i] = 0;
-    Move(i, dt);
+    const float turn = c.accelerationTurn * dt;
+    if (c.mode == kPlain && c.plainTurn && !groundAxis && turn != 0) {
+        // The common first step, Move's plain case with SetFacing's plain
+        // turn in line, on values at hand rather than read back from the
+        // columns: the start angle is never set, as the turn faces again
+        // before anything reads the pose.
+        const uint32_t slot = slot_[i];
+        const bool identityParent = ParentIsIdentity(slot);
+        engine::TransformStore& store = world.transforms();
+        Vec3 position = identityParent ? store.at(slot).localPosition : store.Position(slot);
+        const float angle = Wrap360(launch.angle) + turn;
+        facing_[i] = angle;
+        Quat q;
+        Vec3 direction;
+        PlainTurn(angle, false, q, direction);
+        if (identityParent)
+            store.LocalRotation(slot) = q;
+        else
+            store.SetRotation(slot, q);
+        directionX_[i] = direction.x;
+        directionY_[i] = direction.y;
+        directionZ_[i] = direction.z;
+        const float v = launch.speed + launch.accelerationSpeed * dt;
+        speed_[i] = v;
+        position = position + direction * v * dt;
+        if (identityParent)
+            store.at(slot).localPosition = position;
+        else
+            store.SetPosition(slot, position);
+    } else {
+        // A plain flight that turns in that step faces again before anything
+        // reads its pose, so only its angle is set here.
+        if (c.mode == kPlain && turn != 0)
+            facing_[i] = launch.angle;
+        else
+            SetFacing(i, launch.angle, ParentIsIdentity(slot_[i]));
+        Move(i, dt);
+    }
 
     bullet.batchIndex_ = uint32_t(i);
     bullet.system_ = HandleAs<QevBulletSystem>();
@@ -676,9 +708,7 @@ void QevBulletSystem::Step() {
                 if (!(cold[i].pauseTime <= age[i] && age[i] < cold[i].resumeTime)) Move(base + i, dt);
             }
             if (action[i] & kReleaseDue) {
-                const engine::Handle<QevBullet>& b = cold[i].bullet;
-                const QevBullet* bullet = b.Get();
-                releases_.push_back({b, bullet ? bullet->flight() : 0});
+                releases_.push_back({cold[i].bullet, cold[i].flight});
                 --cells_[releaseCell[i]].refs;
                 if (Lagging(base + i)) --laggingPerChunk_[c];
                 releaseCell[i] = kNone;

@@ -105,6 +105,9 @@ private:
         float accelerationTurn = 0;
         engine::ObjectHandle homingTarget{};
         engine::Handle<QevBullet> bullet{};
+        // The bullet's flight number while the flight lasts, so that a
+        // release falling due needs no look at the bullet itself.
+        uint32_t flight = 0;
     };
     struct Cell {
         engine::Handle<QevBaseShot> shot{};
