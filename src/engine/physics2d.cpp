@@ -310,6 +310,13 @@ void Physics2D::ShapeOf(size_t i, const TransformData& d, bool plain, float base
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
 #define ZARNOTH_SIBLINGS_AVX2 1
 #endif
+#if defined(ZARNOTH_SIBLINGS_AVX2)
+// A block's item bits from the bits of its x lanes as WalkWide lays them out
+// (items 0, 2, 1, 3 at bits 0, 1, 4, 5).
+constexpr uint32_t ItemsOfLanes(uint32_t xLanes) {
+    return (xLanes & 1u) | ((xLanes >> 3) & 2u) | ((xLanes << 1) & 4u) | ((xLanes >> 2) & 8u);
+}
+#endif
 struct SiblingBlocks {
     struct Run {
         Physics2D& physics;
@@ -336,20 +343,18 @@ struct SiblingBlocks {
     };
     static constexpr size_t kAhead = 32;
 #if defined(ZARNOTH_SIBLINGS_AVX2)
-    // From the eight lanes' bits, where an item's x lane is bit 0, 1, 4 or
-    // 5 and its y lane two above: the item's bit where both are set, and
-    // where its x lane is.
+    // From the eight lanes' bits of a block laid out as WalkWide lays it
+    // (items 0 and 2 in the low half, 1 and 3 in the high one: an item's x
+    // lane is bit 0, 4, 1 or 5 and its y lane two above): the item's bit
+    // where both are set, and where its x lane is.
     static constexpr std::array<uint8_t, 256> kProbeBlock = [] {
         std::array<uint8_t, 256> t{};
-        for (uint32_t b = 0; b < 256; ++b) {
-            const uint32_t both = b & (b >> 2);
-            t[b] = uint8_t(Physics2D::kProbed | (both & 3u) | ((both >> 2) & 0xCu));
-        }
+        for (uint32_t b = 0; b < 256; ++b) t[b] = uint8_t(Physics2D::kProbed | ItemsOfLanes(b & (b >> 2)));
         return t;
     }();
     static constexpr std::array<uint8_t, 256> kXLanes = [] {
         std::array<uint8_t, 256> t{};
-        for (uint32_t b = 0; b < 256; ++b) t[b] = uint8_t((b & 3u) | ((b >> 2) & 0xCu));
+        for (uint32_t b = 0; b < 256; ++b) t[b] = uint8_t(ItemsOfLanes(b));
         return t;
     }();
 #endif
@@ -488,136 +493,188 @@ struct SiblingBlocks {
     }
     static void WalkBase(Run& run, bool boxes, bool paths) { WalkAny(run, boxes, paths); }
 #if defined(ZARNOTH_SIBLINGS_AVX2)
-    // The same steps eight lanes wide: a block's items 0 and 1 in the low
-    // half, 2 and 3 in the high one, each half (x, x', y, y') of its two
-    // items, which is how two entries unpack. Entries come in two at a
-    // time, half the loads and shuffles, and the two axes of the bounds
-    // test go side by side. Every lane is still the operation the narrow
-    // steps make on it, operands in the same order; where they take the
-    // larger or smaller of x and y (an item's largest half extent, a path's
-    // reach) both lanes of the item get the result its x lane works out.
-    __attribute__((target("avx2"), always_inline)) static inline __m256 Pair(const float* a, const float* b) {
-        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a)), _mm_loadu_ps(b), 1);
+    // The same steps eight lanes wide: a block's items 0 and 2 in the low
+    // half, 1 and 3 in the high one, each half (x, x', y, y') of its two
+    // items. Each entry and each pair of settings comes in with one load,
+    // and the two axes of the bounds test go side by side. Every lane is
+    // still the operation the narrow steps make on it, operands in the same
+    // order; where they take the larger or smaller of x and y (an item's
+    // largest half extent, a path's reach) both lanes of the item get the
+    // result its x lane works out.
+    struct Wide {
+        __m256i wantHome, wantFlags, homeLanes;
+        __m256 offset, magnitude, targetMin, targetMax;
+        const Physics2D::DenseShape* dense;
+        const char* entries;
+        Vec2* lastCentre;
+        Physics2D* physics;
+        uint32_t groupBytes;
+        ShapeKind2D kind;
+    };
+    __attribute__((target("avx2"), always_inline)) static inline __m256 Entry(const char* entries, uint32_t slot) {
+        return _mm256_loadu_ps(reinterpret_cast<const float*>(entries + size_t(slot) * sizeof(TransformData)));
     }
-    template <bool kBoxes, bool kPaths>
+    // The block at y, its probe byte, its four group bytes and its shapes;
+    // false, with nothing written, when its siblings are not all of the run.
+    template <bool kBoxes, bool kPaths, bool kProbing, bool kPrefetch>
+    __attribute__((target("avx2"), always_inline)) static inline bool WideBlock(const Wide& w,
+                                                                               const Physics2D::DenseShape* y,
+                                                                               uint8_t* probeAt, uint8_t* groupsAt,
+                                                                               Shape2D* out, __m256& halves) {
+        if constexpr (kPrefetch) {
+            __builtin_prefetch(w.entries + size_t(y[kAhead].slot) * sizeof(TransformData));
+            __builtin_prefetch(w.entries + size_t(y[kAhead + 2].slot) * sizeof(TransformData));
+        }
+        // A whole entry to a load: (x, y, z, parent | scale x, y, z, layer).
+        const char* store = w.entries;
+        const __m256 e0 = Entry(store, y[0].slot), e1 = Entry(store, y[1].slot), e2 = Entry(store, y[2].slot),
+                     e3 = Entry(store, y[3].slot);
+        const __m256 lo02 = _mm256_unpacklo_ps(e0, e2), lo13 = _mm256_unpacklo_ps(e1, e3);
+        const __m256 position = _mm256_permute2f128_ps(lo02, lo13, 0x20);  // (x0, x2, y0, y2 | x1, x3, y1, y3)
+        const __m256 scale = _mm256_permute2f128_ps(lo02, lo13, 0x31);
+        // (z0, z2, parent0, parent2 | scale z0, z2, layer0, layer2), and items 1 and 3 the same
+        const __m256i home02 = _mm256_castps_si256(_mm256_unpackhi_ps(e0, e2));
+        const __m256i home13 = _mm256_castps_si256(_mm256_unpackhi_ps(e1, e3));
+        const float* f = reinterpret_cast<const float*>(y);
+        const __m256 d01 = _mm256_loadu_ps(f), d23 = _mm256_loadu_ps(f + 8);
+        const __m256 slotExtent = _mm256_unpacklo_ps(d01, d23);  // (slot0, slot2, ex0, ex2 | slot1, slot3, ...)
+        const __m256 extentFlags = _mm256_unpackhi_ps(d01, d23);  // (ey0, ey2, flags0, flags2 | ...)
+        const __m256 extent = kBoxes ? _mm256_shuffle_ps(slotExtent, extentFlags, _MM_SHUFFLE(1, 0, 3, 2))
+                                     : _mm256_shuffle_ps(slotExtent, slotExtent, _MM_SHUFFLE(3, 2, 3, 2));
+        // Parents, layers and flags all sit in lanes 2, 3, 6 and 7 (the
+        // flags with their word's zero rest).
+        const __m256i differ = _mm256_or_si256(
+            _mm256_or_si256(_mm256_xor_si256(home02, w.wantHome), _mm256_xor_si256(home13, w.wantHome)),
+            _mm256_xor_si256(_mm256_castps_si256(extentFlags), w.wantFlags));
+        if (!_mm256_testz_si256(differ, w.homeLanes)) return false;
+        // (offset + position) + 0 in one add: see the offset in WalkWide.
+        const __m256 centre = _mm256_add_ps(w.offset, position);
+        const __m256 a = _mm256_and_ps(scale, w.magnitude);
+        __m256 half;
+        if constexpr (kBoxes) {
+            half = _mm256_mul_ps(extent, a);
+            // max(hy, hx) in the x lanes, then in both.
+            const __m256 larger = _mm256_max_ps(_mm256_permute_ps(half, _MM_SHUFFLE(1, 0, 3, 2)), half);
+            halves = _mm256_max_ps(_mm256_permute_ps(larger, _MM_SHUFFLE(1, 0, 1, 0)), halves);
+        } else {
+            // max(ay, ax) in the x lanes, then in both.
+            const __m256 larger = _mm256_max_ps(_mm256_permute_ps(a, _MM_SHUFFLE(1, 0, 3, 2)), a);
+            half = _mm256_mul_ps(extent, _mm256_permute_ps(larger, _MM_SHUFFLE(1, 0, 1, 0)));
+            halves = _mm256_max_ps(half, halves);
+        }
+        uint8_t block = 0;
+        if constexpr (kProbing) {
+            const __m256 hits = _mm256_and_ps(_mm256_cmp_ps(_mm256_sub_ps(centre, half), w.targetMax, _CMP_LE_OS),
+                                              _mm256_cmp_ps(w.targetMin, _mm256_add_ps(centre, half), _CMP_LE_OS));
+            block = kProbeBlock[uint32_t(_mm256_movemask_ps(hits))];
+        }
+        if constexpr (kPaths) {
+            const size_t j = size_t(y - w.dense);
+            float* at = &w.lastCentre[j].x;
+            // (x0, y0, x1, y1 | x2, y2, x3, y3) and the block's lanes, each way.
+            const __m256i toLanes = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+            const __m256i toRows = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+            const __m256 moved = _mm256_sub_ps(centre, _mm256_permutevar8x32_ps(_mm256_loadu_ps(at), toLanes));
+            const __m256 squares = _mm256_mul_ps(moved, moved);
+            const __m256 distance = _mm256_add_ps(squares, _mm256_permute_ps(squares, _MM_SHUFFLE(1, 0, 3, 2)));
+            const __m256 reach = _mm256_min_ps(_mm256_permute_ps(half, _MM_SHUFFLE(1, 0, 3, 2)), half);
+            const uint32_t far = kXLanes[uint32_t(
+                _mm256_movemask_ps(_mm256_cmp_ps(distance, _mm256_mul_ps(reach, reach), _CMP_GT_OS)))];
+            _mm256_storeu_ps(at, _mm256_permutevar8x32_ps(centre, toRows));
+            if (far != 0) {
+                alignas(32) float m[8];
+                _mm256_store_ps(m, moved);
+                for (uint32_t k = 0; k < 4; ++k) {
+                    const uint32_t x = (k >> 1) + 4 * (k & 1u);
+                    if ((far >> k) & 1u) w.physics->KeepPath(j + k, {m[x], m[x + 2]});
+                }
+                block = 0;
+            }
+        }
+        *probeAt = block;
+        std::memcpy(groupsAt, &w.groupBytes, 4);
+        // Nothing met the target: unless the plan changed, nobody reads
+        // these shapes this step (see FillBlanks; WalkWide notes such
+        // blocks after the walk).
+        if (block == Physics2D::kProbed) return true;
+        const __m256 xs = _mm256_unpacklo_ps(centre, half);  // (x0, hx0, x2, hx2 | x1, hx1, x3, hx3)
+        const __m256 ys = _mm256_unpackhi_ps(centre, half);
+        const __m256 rows01 = _mm256_unpacklo_ps(xs, ys), rows23 = _mm256_unpackhi_ps(xs, ys);
+        _mm_storeu_ps(&out[0].cx, _mm256_castps256_ps128(rows01));
+        out[0].kind = w.kind;
+        _mm_storeu_ps(&out[1].cx, _mm256_extractf128_ps(rows01, 1));
+        out[1].kind = w.kind;
+        _mm_storeu_ps(&out[2].cx, _mm256_castps256_ps128(rows23));
+        out[2].kind = w.kind;
+        _mm_storeu_ps(&out[3].cx, _mm256_extractf128_ps(rows23, 1));
+        out[3].kind = w.kind;
+        return true;
+    }
+    template <bool kBoxes, bool kPaths, bool kProbing>
     __attribute__((target("avx2"), always_inline)) static inline void WalkWide(Run& run) {
         const size_t n = run.n;
-        const Physics2D::DenseShape* dense = run.dense;
-        const TransformData* entries = run.entries;
-        Shape2D* shapes = run.shapes;
-        uint8_t* groups = run.groups;
-        uint8_t* probe = run.probe;
-        Vec2* lastCentre = run.lastCentre;
-        const bool probing = run.probing;
-        const ShapeKind2D kind = run.kind;
-        const uint32_t groupBytes = run.groupBytes;
         const int32_t p = int32_t(run.parent), l = run.layer, fl = run.flags;
-        const __m256i wantHome = _mm256_setr_epi32(p, p, l, l, p, p, l, l);
-        const __m256i wantFlags = _mm256_setr_epi32(0, 0, fl, fl, 0, 0, fl, fl);
-        const __m256i flagBytes = _mm256_setr_epi32(0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF);
-        const float bx = run.baseX, by = run.baseY;
-        const __m256 offset = _mm256_setr_ps(bx, bx, by, by, bx, bx, by, by), zero = _mm256_setzero_ps();
-        const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+        // The sum and then + 0 of the narrow steps is one sum with a -0
+        // offset taken as +0: (-0 + v) + 0 and +0 + v are the same bits
+        // for every v (a NaN included), and with any other offset the sum
+        // is never -0, so adding +0 changes nothing.
+        const float bx = std::signbit(run.baseX) && run.baseX == 0 ? 0.0f : run.baseX;
+        const float by = std::signbit(run.baseY) && run.baseY == 0 ? 0.0f : run.baseY;
         const float x0 = run.targetMinX, x1 = run.targetMaxX, y0 = run.targetMinY, y1 = run.targetMaxY;
-        const __m256 targetMin = _mm256_setr_ps(x0, x0, y0, y0, x0, x0, y0, y0);
-        const __m256 targetMax = _mm256_setr_ps(x1, x1, y1, y1, x1, x1, y1, y1);
+        const Wide w{_mm256_setr_epi32(0, 0, p, p, 0, 0, l, l),
+                     _mm256_setr_epi32(0, 0, fl, fl, 0, 0, fl, fl),
+                     _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1),
+                     _mm256_setr_ps(bx, bx, by, by, bx, bx, by, by),
+                     _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)),
+                     _mm256_setr_ps(x0, x0, y0, y0, x0, x0, y0, y0),
+                     _mm256_setr_ps(x1, x1, y1, y1, x1, x1, y1, y1),
+                     run.dense,
+                     reinterpret_cast<const char*>(run.entries),
+                     run.lastCentre,
+                     &run.physics,
+                     run.groupBytes,
+                     run.kind};
         __m256 halves = _mm256_set_m128(run.halves, run.halves);
-        bool blank = run.blank;
-        size_t j = run.j;
-        for (; j + 4 <= n; j += 4) {
-            if (j + kAhead + 4 <= n) {
-                __builtin_prefetch(&entries[dense[j + kAhead].slot]);
-                __builtin_prefetch(&entries[dense[j + kAhead + 2].slot]);
-            }
-            const Physics2D::DenseShape* y = dense + j;
-            const float* e0 = &entries[y[0].slot].localPosition.x;
-            const float* e1 = &entries[y[1].slot].localPosition.x;
-            const float* e2 = &entries[y[2].slot].localPosition.x;
-            const float* e3 = &entries[y[3].slot].localPosition.x;
-            const __m256 r02 = Pair(e0, e2), r13 = Pair(e1, e3), q02 = Pair(e0 + 4, e2 + 4), q13 = Pair(e1 + 4, e3 + 4);
-            const __m256 position = _mm256_unpacklo_ps(r02, r13);  // (x0, x1, y0, y1 | x2, x3, y2, y3)
-            const __m256 scale = _mm256_unpacklo_ps(q02, q13);
-            // (parent0, parent1, layer0, layer1 | ...)
-            const __m256 home = _mm256_shuffle_ps(_mm256_unpackhi_ps(r02, r13), _mm256_unpackhi_ps(q02, q13),
-                                                  _MM_SHUFFLE(3, 2, 3, 2));
-            const float* f = reinterpret_cast<const float*>(y);
-            const __m256 d02 = Pair(f, f + 8), d13 = Pair(f + 4, f + 12);
-            const __m256 slotExtent = _mm256_unpacklo_ps(d02, d13);  // (slot0, slot1, ex0, ex1 | ...)
-            const __m256 extentFlags = _mm256_unpackhi_ps(d02, d13);  // (ey0, ey1, flags0, flags1 | ...)
-            const __m256 extent = kBoxes ? _mm256_shuffle_ps(slotExtent, extentFlags, _MM_SHUFFLE(1, 0, 3, 2))
-                                         : _mm256_shuffle_ps(slotExtent, slotExtent, _MM_SHUFFLE(3, 2, 3, 2));
-            const __m256i differ = _mm256_or_si256(
-                _mm256_xor_si256(_mm256_castps_si256(home), wantHome),
-                _mm256_and_si256(_mm256_xor_si256(_mm256_castps_si256(extentFlags), wantFlags), flagBytes));
-            if (!_mm256_testz_si256(differ, differ)) break;  // the rest one by one
-            const __m256 centre = _mm256_add_ps(_mm256_add_ps(offset, position), zero);
-            const __m256 a = _mm256_and_ps(scale, magnitude);
-            __m256 half;
-            if constexpr (kBoxes) {
-                half = _mm256_mul_ps(extent, a);
-                // max(hy, hx) in the x lanes, then in both.
-                const __m256 larger = _mm256_max_ps(_mm256_permute_ps(half, _MM_SHUFFLE(1, 0, 3, 2)), half);
-                halves = _mm256_max_ps(_mm256_permute_ps(larger, _MM_SHUFFLE(1, 0, 1, 0)), halves);
-            } else {
-                // max(ay, ax) in the x lanes, then in both.
-                const __m256 larger = _mm256_max_ps(_mm256_permute_ps(a, _MM_SHUFFLE(1, 0, 3, 2)), a);
-                half = _mm256_mul_ps(extent, _mm256_permute_ps(larger, _MM_SHUFFLE(1, 0, 1, 0)));
-                halves = _mm256_max_ps(half, halves);
-            }
-            uint8_t block = 0;
-            if (probing) {
-                const __m256 hits = _mm256_and_ps(_mm256_cmp_ps(_mm256_sub_ps(centre, half), targetMax, _CMP_LE_OS),
-                                                  _mm256_cmp_ps(targetMin, _mm256_add_ps(centre, half), _CMP_LE_OS));
-                block = kProbeBlock[uint32_t(_mm256_movemask_ps(hits))];
-            }
-            if constexpr (kPaths) {
-                float* at = &lastCentre[j].x;
-                // (x0, y0, x1, y1) and (x0, x1, y0, y1) are each other's swap of the middle two.
-                const __m256 moved = _mm256_sub_ps(centre, _mm256_permute_ps(_mm256_loadu_ps(at), _MM_SHUFFLE(3, 1, 2, 0)));
-                const __m256 squares = _mm256_mul_ps(moved, moved);
-                const __m256 distance = _mm256_add_ps(squares, _mm256_permute_ps(squares, _MM_SHUFFLE(1, 0, 3, 2)));
-                const __m256 reach = _mm256_min_ps(_mm256_permute_ps(half, _MM_SHUFFLE(1, 0, 3, 2)), half);
-                const uint32_t far = kXLanes[uint32_t(
-                    _mm256_movemask_ps(_mm256_cmp_ps(distance, _mm256_mul_ps(reach, reach), _CMP_GT_OS)))];
-                _mm256_storeu_ps(at, _mm256_permute_ps(centre, _MM_SHUFFLE(3, 1, 2, 0)));
-                if (far != 0) {
-                    alignas(32) float m[8];
-                    _mm256_store_ps(m, moved);
-                    for (uint32_t k = 0; k < 4; ++k) {
-                        const uint32_t x = (k & 1u) + 4 * (k >> 1);
-                        if ((far >> k) & 1u) run.physics.KeepPath(j + k, {m[x], m[x + 2]});
-                    }
-                    block = 0;
-                }
-            }
-            probe[j >> 2] = block;
-            std::memcpy(groups + j, &groupBytes, 4);
-            if (block == Physics2D::kProbed) {
-                blank = true;
-                continue;
-            }
-            const __m256 xs = _mm256_unpacklo_ps(centre, half);  // (x0, hx0, x1, hx1 | ...)
-            const __m256 ys = _mm256_unpackhi_ps(centre, half);
-            const __m256 rows02 = _mm256_unpacklo_ps(xs, ys), rows13 = _mm256_unpackhi_ps(xs, ys);
-            Shape2D* out = shapes + j;
-            _mm_storeu_ps(&out[0].cx, _mm256_castps256_ps128(rows02));
-            out[0].kind = kind;
-            _mm_storeu_ps(&out[1].cx, _mm256_castps256_ps128(rows13));
-            out[1].kind = kind;
-            _mm_storeu_ps(&out[2].cx, _mm256_extractf128_ps(rows02, 1));
-            out[2].kind = kind;
-            _mm_storeu_ps(&out[3].cx, _mm256_extractf128_ps(rows13, 1));
-            out[3].kind = kind;
-        }
-        run.j = j;
+        const size_t first = run.j;  // a whole block's start
+        const Physics2D::DenseShape* y = run.dense + first;
+        uint8_t* probeAt = run.probe + first / 4;
+        uint8_t* groupsAt = run.groups + first;
+        Shape2D* out = run.shapes + first;
+        // Entries asked for a little ahead, then the last blocks without.
+        const size_t blocks = (n - first) / 4;
+        const size_t ahead = n - first >= kAhead + 4 ? (n - first - kAhead) / 4 : 0;
+        size_t left = ahead;
+        for (; left != 0; --left, y += 4, ++probeAt, groupsAt += 4, out += 4)
+            if (!WideBlock<kBoxes, kPaths, kProbing, true>(w, y, probeAt, groupsAt, out, halves)) break;
+        if (left == 0)
+            for (left = blocks - ahead; left != 0; --left, y += 4, ++probeAt, groupsAt += 4, out += 4)
+                if (!WideBlock<kBoxes, kPaths, kProbing, false>(w, y, probeAt, groupsAt, out, halves)) break;
+        run.j = size_t(y - run.dense);
         run.halves = _mm_max_ps(_mm256_extractf128_ps(halves, 1), _mm256_castps256_ps128(halves));
-        run.blank = blank;
+        if constexpr (kProbing) {
+            // The blocks that met nothing, a compare for 32 of them.
+            const uint8_t* at = run.probe + first / 4;
+            const __m256i none = _mm256_set1_epi8(char(Physics2D::kProbed));
+            bool blank = run.blank;
+            for (; !blank && probeAt - at >= 32; at += 32)
+                blank = _mm256_movemask_epi8(
+                            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), none)) != 0;
+            for (; !blank && at < probeAt; ++at) blank = *at == Physics2D::kProbed;
+            run.blank = blank;
+        }
     }
     __attribute__((target("avx2"))) static void WalkAvx2(Run& run, bool boxes, bool paths) {
-        if (boxes)
-            paths ? WalkWide<true, true>(run) : WalkWide<true, false>(run);
-        else
-            paths ? WalkWide<false, true>(run) : WalkWide<false, false>(run);
+        if (run.probing) {
+            if (boxes)
+                paths ? WalkWide<true, true, true>(run) : WalkWide<true, false, true>(run);
+            else
+                paths ? WalkWide<false, true, true>(run) : WalkWide<false, false, true>(run);
+        } else {
+            if (boxes)
+                paths ? WalkWide<true, true, false>(run) : WalkWide<true, false, false>(run);
+            else
+                paths ? WalkWide<false, true, false>(run) : WalkWide<false, false, false>(run);
+        }
     }
     static bool HasAvx2() {
         static const bool has = [] {
@@ -876,7 +933,7 @@ void Physics2D::ReadColliders() {
         // rows.
         if (more) {
             static_assert(offsetof(TransformData, parent) == 12 && offsetof(TransformData, localScale) == 16 &&
-                          offsetof(TransformData, layer) == 28);
+                          offsetof(TransformData, layer) == 28 && sizeof(TransformData) == 32);
             static_assert(offsetof(DenseShape, extent) == 4 && offsetof(DenseShape, flags) == 12 &&
                           sizeof(DenseShape) == 16);
             static_assert(offsetof(Shape2D, hy) == 12 && offsetof(Shape2D, kind) == 16 && sizeof(Shape2D) == 20);

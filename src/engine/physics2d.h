@@ -102,6 +102,8 @@ private:
         uint32_t slot = 0;  // the owner's slot in the transform store
         Vec2 extent{};
         uint8_t flags = 0;  // kBox, kQuiet (a trigger nobody hears), kContinuous, kOffset (non-zero), kHasLast
+        // Always zero, so that the read pass compares the flags as a whole word.
+        uint8_t rest[3] = {};
     };
     // The rest of a registered collider's settings, at the same position in
     // denseInfo_: read when a pair is found, for a collider with an offset or
