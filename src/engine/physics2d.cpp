@@ -34,22 +34,6 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount
 bool IsDynamic(const Rigidbody2D* b) {
     return b && b->isActiveAndEnabled() && b->bodyType == RigidbodyType2D::Dynamic;
 }
-// The end of the run of items of group groups[i] that starts at i.
-size_t RunEnd(const uint8_t* groups, size_t i, size_t n) {
-    const uint8_t g = groups[i];
-    size_t end = i + 1;
-#if defined(__SSE2__)
-    // Sixteen groups to a compare.
-    const __m128i own = _mm_set1_epi8(char(g));
-    for (; end + 16 <= n; end += 16) {
-        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + end));
-        const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(at, own)));
-        if (same != 0xFFFFu) return end + size_t(__builtin_ctz(~same));
-    }
-#endif
-    while (end < n && groups[end] == g) ++end;
-    return end;
-}
 }  // namespace
 
 Physics2D::Physics2D() {
@@ -801,6 +785,7 @@ void Physics2D::ReadColliders() {
     sweptItems_.clear();
     tally_.fill(0);
     blank_.fill(0);
+    runEnds_.clear();
     const TransformStore& store = *store_;
     // Most colliders (bullets) sit at the root or under one plain root, their
     // pool, shared with their neighbours: the parent is looked at once per
@@ -870,6 +855,7 @@ void Physics2D::ReadColliders() {
         groups[i] = g;
         probe[i >> 2] = 0;
         if (g != runGroup) {
+            if (i > 0) runEnds_.push_back(uint32_t(i));
             tally_[runGroup] += runLength;
             groupHalf_[runGroup] = std::max(groupHalf_[runGroup], runHalf);
             runGroup = g;
@@ -978,6 +964,7 @@ void Physics2D::ReadColliders() {
         runLength += uint32_t(j - i - 1);
         i = j - 1;
     }
+    if (n > 0) runEnds_.push_back(uint32_t(n));
     tally_[runGroup] += runLength;
     groupHalf_[runGroup] = std::max(groupHalf_[runGroup], runHalf);
     // The broadphase works on the box around each path: it stands in for
@@ -1166,12 +1153,18 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
         Meet(i, item);
     };
     // Items come in runs of one group (a bullet batch registers together),
-    // and a run tests the same targets throughout.
+    // and a run tests the same targets throughout. The read pass noted
+    // where each ends.
+    const uint32_t* nextEnd = runEnds_.data();
+    auto runEnd = [&](size_t i) {
+        while (*nextEnd <= i) ++nextEnd;
+        return size_t(*nextEnd);
+    };
     for (size_t i = 0; i < n;) {
         const uint8_t g = groups[i];
         const Range r = direct_[g];
         if (r.begin == r.end) {
-            i = RunEnd(groups, i, n);
+            i = runEnd(i);
             continue;
         }
         if (r.end - r.begin != 1 || targetItem_[r.begin] != guess[g]) FillBlanks(g);
@@ -1180,7 +1173,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             // One target, the ship.
             const uint32_t item = targetItem_[r.begin];
             guess_[g] = item;
-            const size_t end = RunEnd(groups, i, n);
+            const size_t end = runEnd(i);
             // Four items to a test: their shapes turned into columns, then
             // BoundsOverlap's four comparisons lane by lane.
             const __m128 targetMinX = _mm_set1_ps(minX[r.begin]), targetMaxX = _mm_set1_ps(maxX[r.begin]);
@@ -1282,7 +1275,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
             const float inverse = cells.inverse, columns = float(cells.columns), rows = float(cells.rows);
             const uint64_t* bitsAt = cellBits_.data() + cells.first;
             const uint32_t nowhere = cells.columns * cells.rows;  // a cell that is always empty
-            const size_t end = RunEnd(groups, i, n);
+            const size_t end = runEnd(i);
             // The large target's bounds, NaN (meeting nothing) when there is none.
             const uint32_t large = cells.large;
             const float never = std::numeric_limits<float>::quiet_NaN();

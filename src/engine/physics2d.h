@@ -250,6 +250,9 @@ private:
     std::array<uint32_t, kGroupCount> tally_{};
     std::array<std::array<uint32_t, kFewTargets>, kGroupCount> firstItems_{};
     std::array<uint32_t, kLayerCount + 1> layerStart_{};  // prefix sums of the layers' counts
+    // Where each run of items of one group ends, in item order: the last is
+    // the item count.
+    std::vector<uint32_t> runEnds_;
     std::array<uint32_t, kLayerCount> loudCount_{};
     // The direct plan: per group, the targets its items test; the targets of
     // all groups one after the other, their broadphase bounds in arrays of
