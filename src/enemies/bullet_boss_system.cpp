@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "enemies/bullet_boss.h"
@@ -44,7 +44,6 @@ void BulletBossSystem::Awake() {
     EventShortcuts::RegisterListener(*this, EventId::BulletEnemy, &BulletBossSystem::OnBulletEnemy);
     listening_ = true;
 }
-
 
 void BulletBossSystem::OnDestroy() {
     for (const Entry& e : entries_)
@@ -164,9 +163,7 @@ public:
         return p.x * p.x + p.y * p.y > kLimit;
     }
     // The last parent met if it is a plain root, else no parent.
-    uint32_t plainParent() const {
-        return lastParentPlain_ ? lastParent_ : engine::TransformData::kNoParent;
-    }
+    uint32_t plainParent() const { return lastParentPlain_ ? lastParent_ : engine::TransformData::kNoParent; }
     engine::Vec3 plainParentPosition() const { return lastParentPosition_; }
 
 private:
@@ -234,13 +231,13 @@ bool TestWord(const engine::TransformData* d, uint32_t parent, engine::Vec3 pare
 // the low and high halves of eight-lane vectors; where the processor has no
 // such vectors each half goes on its own, with the same results. False if any
 // slot has another parent, for TestWord to sort out. Lane for lane these are
-// TestWord's operations, with no fused multiply-add, so the bits agree.
+// TestWord's operations, with no fused multiply-add, so the bits agree. Where
+// the processor has AVX2, SameParentWordsAvx2 below does this instead.
 using F8 = float __attribute__((vector_size(32)));
 using I8 = int32_t __attribute__((vector_size(32)));
 
-__attribute__((target_clones("avx2", "default"))) bool TestSameParentWord(const engine::TransformData* d,
-                                                                          uint32_t parent, float offsetX,
-                                                                          float offsetY, uint64_t& beyond) {
+bool TestSameParentWord(const engine::TransformData* d, uint32_t parent, float offsetX, float offsetY,
+                        uint64_t& beyond) {
     const I8 want = I8{} + int32_t(parent);
     const F8 addX = F8{} + offsetX, addY = F8{} + offsetY;
     const F8 limit = F8{} + kLimit;
@@ -280,14 +277,84 @@ __attribute__((target_clones("avx2", "default"))) bool TestSameParentWord(const 
 }
 #endif
 
-bool TestWhole(const engine::TransformData* d, uint32_t parent, engine::Vec3 parentPosition, uint64_t& beyond) {
+bool TestWhole(const engine::TransformData* d, uint32_t parent, engine::Vec3 parentPosition, bool sameTried,
+               uint64_t& beyond) {
 #if defined(__SSE2__)
     const bool root = parent == engine::TransformData::kNoParent;
-    if (TestSameParentWord(d, parent, root ? 0.0f : parentPosition.x, root ? 0.0f : parentPosition.y, beyond))
+    if (!sameTried &&
+        TestSameParentWord(d, parent, root ? 0.0f : parentPosition.x, root ? 0.0f : parentPosition.y, beyond))
         return true;
 #endif
     return TestWord(d, parent, parentPosition, beyond);
 }
+
+// A word is worth testing whole once a quarter of it holds bullets.
+inline bool MostlyListed(uint64_t listed) { return listed == ~uint64_t(0) || __builtin_popcountll(listed) >= 16; }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
+#define ZARNOTH_SWEEP_AVX2 1
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return bool(__builtin_cpu_supports("avx2"));
+    }();
+    return has;
+}
+
+// TestSameParentWord over a run of words at once, where the processor has
+// AVX2: from word `w` on, every word mostly of bullets whose slots all have
+// the one parent goes whole, its listed bullets beyond range appended to
+// `beyond` by entry; empty words are passed over. Stops at the first other
+// word (sparse, another parent, or beyond `full`, the words the store
+// covers whole) and returns it, for the caller to take one bullet at a time.
+// A call per run rather than per word, with the constants kept in registers
+// and the eight lanes' bits taken in one move. Lane for lane the same
+// operations as TestSameParentWord, so the same bits.
+__attribute__((target("avx2"))) size_t SameParentWordsAvx2(const engine::TransformData* store, const uint64_t* words,
+                                                           size_t w, size_t full, const uint32_t* slotEntry,
+                                                           uint32_t parent, float offsetX, float offsetY,
+                                                           std::vector<uint32_t>& beyond) {
+    const __m256i want = _mm256_set1_epi32(int32_t(parent));
+    const __m256 addX = _mm256_set1_ps(offsetX), addY = _mm256_set1_ps(offsetY);
+    const __m256 limit = _mm256_set1_ps(kLimit);
+    for (; w < full; ++w) {
+        const uint64_t listed = words[w];
+        if (!listed) continue;
+        if (!MostlyListed(listed)) return w;
+        const uint32_t first = uint32_t(w * 64);
+        const engine::TransformData* d = store + first;
+        uint64_t far = 0;
+        __m256i same = _mm256_set1_epi32(-1);
+#pragma GCC unroll 8
+        for (uint32_t k = 0; k < 64; k += 8) {
+            // a<j> holds slots k + j and k + 4 + j, each as x, y, z and the parent.
+            const float* p = &d[k].localPosition.x;
+            constexpr size_t kStride = sizeof(engine::TransformData) / sizeof(float);
+            const __m256 a0 = _mm256_loadu2_m128(p + 4 * kStride, p);
+            const __m256 a1 = _mm256_loadu2_m128(p + 5 * kStride, p + kStride);
+            const __m256 a2 = _mm256_loadu2_m128(p + 6 * kStride, p + 2 * kStride);
+            const __m256 a3 = _mm256_loadu2_m128(p + 7 * kStride, p + 3 * kStride);
+            const __m256i e01 = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(a0), want),
+                                                 _mm256_cmpeq_epi32(_mm256_castps_si256(a1), want));
+            const __m256i e23 = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(a2), want),
+                                                 _mm256_cmpeq_epi32(_mm256_castps_si256(a3), want));
+            same = _mm256_and_si256(same, _mm256_and_si256(e01, e23));
+            // x0 x1 y0 y1 and x2 x3 y2 y3 in each half, then the x and the y halves joined.
+            const __m256d t01 = _mm256_castps_pd(_mm256_unpacklo_ps(a0, a1));
+            const __m256d t23 = _mm256_castps_pd(_mm256_unpacklo_ps(a2, a3));
+            const __m256 x = _mm256_add_ps(_mm256_castpd_ps(_mm256_unpacklo_pd(t01, t23)), addX);
+            const __m256 y = _mm256_add_ps(_mm256_castpd_ps(_mm256_unpackhi_pd(t01, t23)), addY);
+            const __m256 r = _mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y));
+            far |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_cmp_ps(r, limit, _CMP_GT_OQ)))) << k;
+        }
+        // Only the parents' lanes, the fourth of each half, count.
+        if ((_mm256_movemask_ps(_mm256_castsi256_ps(same)) & 0x88) != 0x88) return w;
+        for (uint64_t b = far & listed; b; b &= b - 1)
+            beyond.push_back(slotEntry[first + uint32_t(__builtin_ctzll(b))]);
+    }
+    return w;
+}
+#endif
 
 }  // namespace
 
@@ -310,14 +377,29 @@ void BulletBossSystem::SweepInSlotOrder() {
     const size_t wordCount = listedSlots_.size();
     // The store reaches at least as far as the highest slot ever listed.
     const size_t fullWords = slotEntry_.size() / 64;
+#if defined(ZARNOTH_SWEEP_AVX2)
+    const bool avx2 = HasAvx2();
+#else
+    constexpr bool avx2 = false;
+#endif
     for (size_t w = 0; w < wordCount; ++w) {
+#if defined(ZARNOTH_SWEEP_AVX2)
+        if (avx2) {
+            const uint32_t parent = test.plainParent();
+            const bool root = parent == engine::TransformData::kNoParent;
+            const engine::Vec3 at = test.plainParentPosition();
+            w = SameParentWordsAvx2(&store.at(0), words, w, std::min(fullWords, wordCount), slotEntry_.data(), parent,
+                                    root ? 0.0f : at.x, root ? 0.0f : at.y, beyond_);
+            if (w >= wordCount) break;
+        }
+#endif
         const uint64_t listed = words[w];
         if (!listed) continue;
         const uint32_t first = uint32_t(w * 64);
         uint64_t beyond = 0;
         // A word mostly of bullets is cheaper tested whole.
-        const bool whole = w < fullWords && (listed == ~uint64_t(0) || __builtin_popcountll(listed) >= 16) &&
-                           TestWhole(&store.at(first), test.plainParent(), test.plainParentPosition(), beyond);
+        const bool whole = w < fullWords && MostlyListed(listed) &&
+                           TestWhole(&store.at(first), test.plainParent(), test.plainParentPosition(), avx2, beyond);
         if (whole) {
             beyond &= listed;
         } else {
