@@ -439,11 +439,28 @@ void BulletBossSystem::ClearAll() {
 }
 
 void BulletBossSystem::DeactivateCollected() {
-    // A disable hook may take other bullets back too; a handle already gone
-    // or inactive is simply passed over.
-    for (const auto& h : collected_)
-        if (BulletBoss* b = h.Get())
-            if (b->gameObject().activeSelf()) b->gameObject().SetActive(false);
+    // Each bullet's entry in the world's table, its BulletBoss and its object
+    // are each a cache miss. Resolved a block at a time, with no hook running
+    // between, the misses overlap, and the loop after finds them in cache; it
+    // resolves every handle again, as a hook may have taken an object away
+    // meanwhile. A block is no more than a screen clear's cache will hold.
+    constexpr size_t kBlock = 64;
+    const size_t count = collected_.size();
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t end = std::min(count, start + kBlock);
+        for (size_t i = start; i < end; ++i)
+            if (const BulletBoss* b = collected_[i].Get()) {
+                const char* o = reinterpret_cast<const char*>(&b->gameObject());
+                __builtin_prefetch(o);
+                __builtin_prefetch(o + 64);
+                __builtin_prefetch(o + 128);
+            }
+        // A disable hook may take other bullets back too; a handle already
+        // gone or inactive is simply passed over.
+        for (size_t i = start; i < end; ++i)
+            if (BulletBoss* b = collected_[i].Get())
+                if (b->gameObject().activeSelf()) b->gameObject().SetActive(false);
+    }
     collected_.clear();
 }
 
