@@ -86,6 +86,22 @@ inline void PlainTurn(float angle, bool ground, Quat& q, Vec3& direction) {
     }
 }
 
+// A flight's world pose into the store: under no parent or one that leaves
+// world poses equal to local ones, the local value is the world one and
+// needs no walk up the parents.
+inline void PlaceRotation(engine::TransformStore& store, uint32_t slot, Quat q, bool identityParent) {
+    if (identityParent)
+        store.LocalRotation(slot) = q;
+    else
+        store.SetRotation(slot, q);
+}
+inline void PlacePosition(engine::TransformStore& store, uint32_t slot, Vec3 p, bool identityParent) {
+    if (identityParent)
+        store.at(slot).localPosition = p;
+    else
+        store.SetPosition(slot, p);
+}
+
 // The two Euler angles a flight keeps (x and y, or x and z on the ground
 // plane), for a rotation about the flight's own turning axis alone: both are
 // zeros, and the Euler read's own terms give their signs (its arcsine and
@@ -369,10 +385,7 @@ void QevBulletSystem::SetFacing(size_t i, float angle, bool identityParent) {
     if (c.plainTurn) {
         Quat q;
         PlainTurn(angle, ground, q, direction);
-        if (identityParent)
-            store.LocalRotation(slot) = q;
-        else
-            store.SetRotation(slot, q);
+        PlaceRotation(store, slot, q, identityParent);
     } else {
         Quat q = ground ? Quat::Euler(c.euler0, -angle, c.euler1) : Quat::Euler(c.euler0, c.euler1, angle);
         // What setting the world rotation stores: under an identity parent the
@@ -429,10 +442,7 @@ void QevBulletSystem::Move(size_t i, float dt) {
     speed_[i] += accelerationSpeed_[i] * dt;
     const Vec3 direction{directionX_[i], directionY_[i], directionZ_[i]};
     position = position + direction * speed_[i] * dt;
-    if (identityParent)
-        store.at(slot).localPosition = position;
-    else
-        store.SetPosition(slot, position);
+    PlacePosition(store, slot, position, identityParent);
 }
 
 void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
@@ -497,20 +507,14 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
         Quat q;
         Vec3 direction;
         PlainTurn(angle, false, q, direction);
-        if (identityParent)
-            store.LocalRotation(slot) = q;
-        else
-            store.SetRotation(slot, q);
+        PlaceRotation(store, slot, q, identityParent);
         directionX_[i] = direction.x;
         directionY_[i] = direction.y;
         directionZ_[i] = direction.z;
         const float v = launch.speed + launch.accelerationSpeed * dt;
         speed_[i] = v;
         position = position + direction * v * dt;
-        if (identityParent)
-            store.at(slot).localPosition = position;
-        else
-            store.SetPosition(slot, position);
+        PlacePosition(store, slot, position, identityParent);
     } else {
         // A plain flight that turns in that step faces again before anything
         // reads its pose, so only its angle is set here.
