@@ -309,7 +309,8 @@ bool HasAvx2() {
 // covers whole) and returns it, for the caller to take one bullet at a time.
 // A call per run rather than per word, with the constants kept in registers
 // and the eight lanes' bits taken in one move. Lane for lane the same
-// operations as TestSameParentWord, so the same bits.
+// operations as TestSameParentWord, so the same bits; only the parents are
+// compared where they have been gathered rather than where they lie.
 __attribute__((target("avx2"))) size_t SameParentWordsAvx2(const engine::TransformData* store, const uint64_t* words,
                                                            size_t w, size_t full, const uint32_t* slotEntry,
                                                            uint32_t parent, float offsetX, float offsetY,
@@ -334,21 +335,20 @@ __attribute__((target("avx2"))) size_t SameParentWordsAvx2(const engine::Transfo
             const __m256 a1 = _mm256_loadu2_m128(p + 5 * kStride, p + kStride);
             const __m256 a2 = _mm256_loadu2_m128(p + 6 * kStride, p + 2 * kStride);
             const __m256 a3 = _mm256_loadu2_m128(p + 7 * kStride, p + 3 * kStride);
-            const __m256i e01 = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(a0), want),
-                                                 _mm256_cmpeq_epi32(_mm256_castps_si256(a1), want));
-            const __m256i e23 = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(a2), want),
-                                                 _mm256_cmpeq_epi32(_mm256_castps_si256(a3), want));
-            same = _mm256_and_si256(same, _mm256_and_si256(e01, e23));
-            // x0 x1 y0 y1 and x2 x3 y2 y3 in each half, then the x and the y halves joined.
+            // x0 x1 y0 y1 and x2 x3 y2 y3 in each half, then the x and the y
+            // halves joined; the parents come out of the upper halves the same
+            // way, eight to one compare.
             const __m256d t01 = _mm256_castps_pd(_mm256_unpacklo_ps(a0, a1));
             const __m256d t23 = _mm256_castps_pd(_mm256_unpacklo_ps(a2, a3));
+            const __m256d u01 = _mm256_castps_pd(_mm256_unpackhi_ps(a0, a1));
+            const __m256d u23 = _mm256_castps_pd(_mm256_unpackhi_ps(a2, a3));
+            same = _mm256_and_si256(same, _mm256_cmpeq_epi32(_mm256_castpd_si256(_mm256_unpackhi_pd(u01, u23)), want));
             const __m256 x = _mm256_add_ps(_mm256_castpd_ps(_mm256_unpacklo_pd(t01, t23)), addX);
             const __m256 y = _mm256_add_ps(_mm256_castpd_ps(_mm256_unpackhi_pd(t01, t23)), addY);
             const __m256 r = _mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y));
             far |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_cmp_ps(r, limit, _CMP_GT_OQ)))) << k;
         }
-        // Only the parents' lanes, the fourth of each half, count.
-        if ((_mm256_movemask_ps(_mm256_castsi256_ps(same)) & 0x88) != 0x88) return w;
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(same)) != 0xFF) return w;
         for (uint64_t b = far & listed; b; b &= b - 1)
             beyond.push_back(slotEntry[first + uint32_t(__builtin_ctzll(b))]);
     }
