@@ -93,28 +93,9 @@ void Physics2D::Register(Collider2D& c) {
         }
     CopySettings(c, d, info);
     x.epoch = nextEpoch_++;
-    info.joined = true;
-    // Without a step between (a paused game steps no physics), colliders
-    // coming and going would grow the list for good: it is pruned to the
-    // registered ones once it outgrows them.
-    if (joinedSince_.size() > 2 * dense_.size() + 64) PruneJoined();
-    joinedSince_.push_back(p);
+    info.joinedAt = generation_;
     c.proxy_ = p;
     c.dense_ = at;
-}
-
-void Physics2D::PruneJoined() {
-    // A proxy reused since it was listed is there twice: its flag, cleared
-    // as it is kept, lets it through once.
-    size_t kept = 0;
-    for (const uint32_t p : joinedSince_)
-        if (Collider2D* c = proxies_[p].collider)
-            if (bool& joined = denseInfo_[c->dense_].joined) {
-                joined = false;
-                joinedSince_[kept++] = p;
-            }
-    joinedSince_.resize(kept);
-    for (const uint32_t p : joinedSince_) denseInfo_[proxies_[p].collider->dense_].joined = true;
 }
 
 void Physics2D::CopySettings(const Collider2D& c, DenseShape& x, DenseInfo& info) {
@@ -205,7 +186,7 @@ void Physics2D::Step(World& world, float dt) {
     for (const Pair& pair : pairs_) {
         while (pass < passing_.size() && passing_[pass] < pair.key) ++pass;
         if (pass == passing_.size() || passing_[pass] != pair.key) current_.push_back(pair.key);
-        if (Carried(pair.key) && !denseInfo_[pair.lo].joined && !denseInfo_[pair.hi].joined) continue;
+        if (Carried(pair.key) && !Joined(denseInfo_[pair.lo]) && !Joined(denseInfo_[pair.hi])) continue;
         const Proxy& lo = proxies_[denseInfo_[pair.lo].proxy];
         const Proxy& hi = proxies_[denseInfo_[pair.hi].proxy];
         Entered e;
@@ -222,9 +203,11 @@ void Physics2D::Step(World& world, float dt) {
     }
     KeepCarried();
     // Registrations from here on (inside the hooks below) count for the next step.
-    for (uint32_t p : joinedSince_)
-        if (Collider2D* c = proxies_[p].collider) denseInfo_[c->dense_].joined = false;
-    joinedSince_.clear();
+    if (++generation_ == 0) {
+        // After 2^32 steps: no registration's number may come round again.
+        for (size_t i = 0; i < denseInfo_.size(); ++i) denseInfo_[i].joinedAt = 0;
+        generation_ = 1;
+    }
     Dispatch();
 }
 
@@ -1655,7 +1638,7 @@ void Physics2D::Collect(uint32_t a, uint32_t b, bool passing) {
     // A trigger pair that was there last step, between colliders that did
     // not register since, enters nothing and has no response: all it does is
     // go on. Only the rest are sorted.
-    if (trigger && !x->joined && !y->joined && Carried(key)) {
+    if (trigger && !Joined(*x) && !Joined(*y) && Carried(key)) {
         if (!passing) current_.push_back(key);
         return;
     }

@@ -114,10 +114,11 @@ private:
         Vec2 offset{};
         bool trigger = false;
         bool listening = false;  // a component of its object has a contact hook
-        // Registered since the last detection: its pairs all count as new.
-        // In what would be padding, so that the pass over this step's pairs
-        // tells a pair that stays without reading either proxy.
-        bool joined = false;
+        // The detection it registered before (see generation_): in that one
+        // its pairs all count as new. Beside the rest, so that the pass over
+        // this step's pairs tells a pair that stays without reading either
+        // proxy.
+        uint32_t joinedAt = 0;
     };
     // Key: lower id << 32 | higher id << 1 | trigger. Sorting by key is the
     // dispatch order, and a pair that turns trigger reads as a new pair.
@@ -139,8 +140,6 @@ private:
         uint32_t begin = 0, end = 0, blockEnd = 0;
     };
 
-    // joinedSince_ less the proxies no longer registered or listed twice.
-    void PruneJoined();
     static void CopySettings(const Collider2D& c, DenseShape& x, DenseInfo& info);
     static uint8_t QuietFlag(const DenseInfo& info) { return info.trigger && !info.listening ? kQuiet : 0; }
     void Integrate(float dt);
@@ -198,8 +197,12 @@ private:
     float restThreshold_ = 1.0f;
     uint32_t nextId_ = 1;
     uint64_t nextEpoch_ = 1;
-    // The proxies registered since the last detection, whose joined flags it clears.
-    std::vector<uint32_t> joinedSince_;
+    // Counts detections from 1 (0 is no detection's): a collider registers
+    // before the one numbered generation_. Nothing is cleared after a
+    // detection, where a list of those that registered since was walked,
+    // a look-up in scattered memory for every bullet fired.
+    uint32_t generation_ = 1;
+    bool Joined(const DenseInfo& info) const { return info.joinedAt == generation_; }
     bool dispatching_ = false;
 
     // Proxies and the settings beside the dense shapes are looked up per
