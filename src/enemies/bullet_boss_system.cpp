@@ -8,6 +8,7 @@
 #endif
 
 #include "enemies/bullet_boss.h"
+#include "engine/cpu_features.h"
 #include "engine/game_object.h"
 #include "engine/physics2d.h"
 #include "engine/transform.h"
@@ -291,15 +292,8 @@ bool TestWhole(const engine::TransformData* d, uint32_t parent, engine::Vec3 par
 // A word is worth testing whole once a quarter of it holds bullets.
 inline bool MostlyListed(uint64_t listed) { return listed == ~uint64_t(0) || __builtin_popcountll(listed) >= 16; }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
+#if defined(ZARNOTH_RUNTIME_AVX2)
 #define ZARNOTH_SWEEP_AVX2 1
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return bool(__builtin_cpu_supports("avx2"));
-    }();
-    return has;
-}
 
 // TestSameParentWord over a run of words at once, where the processor has
 // AVX2: from word `w` on, every word mostly of bullets whose slots all have
@@ -378,7 +372,7 @@ void BulletBossSystem::SweepInSlotOrder() {
     // The store reaches at least as far as the highest slot ever listed.
     const size_t fullWords = slotEntry_.size() / 64;
 #if defined(ZARNOTH_SWEEP_AVX2)
-    const bool avx2 = HasAvx2();
+    const bool avx2 = engine::HasAvx2();
 #else
     constexpr bool avx2 = false;
 #endif

@@ -14,6 +14,7 @@
 #endif
 #endif
 
+#include "engine/cpu_features.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/world.h"
@@ -274,7 +275,7 @@ void Physics2D::ShapeOf(size_t i, const TransformData& d, bool plain, float base
 // processor has AVX2 with its three-operand forms, which spare the register
 // copies the two-operand ones need. The same operations lane by lane either
 // way (AVX2 brings no fused multiply-add), so the same bits.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
+#if defined(ZARNOTH_RUNTIME_AVX2)
 #define ZARNOTH_SIBLINGS_AVX2 1
 #endif
 #if defined(ZARNOTH_SIBLINGS_AVX2)
@@ -642,13 +643,6 @@ struct SiblingBlocks {
             else
                 paths ? WalkWide<false, true, false>(run) : WalkWide<false, false, false>(run);
         }
-    }
-    static bool HasAvx2() {
-        static const bool has = [] {
-            __builtin_cpu_init();
-            return bool(__builtin_cpu_supports("avx2"));
-        }();
-        return has;
     }
 #endif
     static void Walk(Run& run, bool boxes, bool paths) {
@@ -1288,7 +1282,7 @@ void Physics2D::FindDirectPairs(const Shape2D* broad) {
                     const __m128 bigMinX = _mm_set1_ps(largeMinX), bigMaxX = _mm_set1_ps(largeMaxX);
                     const __m128 bigMinY = _mm_set1_ps(largeMinY), bigMaxY = _mm_set1_ps(largeMaxY);
 #if defined(ZARNOTH_SIBLINGS_AVX2)
-                    if (SiblingBlocks::HasAvx2()) {
+                    if (HasAvx2()) {
                         const CellLookups::Args args{broad,     bitsAt,    half,      originX,   originY,
                                                      inverse,   columns,   rows,      cells.columns, nowhere,
                                                      largeMinX, largeMaxX, largeMinY, largeMaxY};
