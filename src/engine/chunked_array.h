@@ -37,19 +37,25 @@ public:
     size_t chunkSize(size_t c) const { return c + 1 < chunkCount() ? kChunk : size_ - c * kChunk; }
 
     // A value-initialised value at the end, as a vector's emplace_back().
+    // Only a size on a chunk's boundary can need a chunk more: a batch adds
+    // and drops a value in each of a score of columns per bullet, so the
+    // common case is one test.
     void emplace_back() {
-        Grow(size_ + 1);
+        if (size_ % kChunk == 0) Grow(size_ + 1);
         (*this)[size_] = T{};
         ++size_;
     }
     void push_back(T v) {
-        Grow(size_ + 1);
+        if (size_ % kChunk == 0) Grow(size_ + 1);
         (*this)[size_] = std::move(v);
         ++size_;
     }
     // Values cut off that own anything are reset, so that nothing they own
     // outlives them; plain values are simply left behind.
-    void pop_back() { resize(size_ - 1); }
+    void pop_back() {
+        --size_;
+        if constexpr (!std::is_trivially_destructible_v<T>) (*this)[size_] = T{};
+    }
     void clear() { resize(0); }
     // Grown values are value-initialised.
     void resize(size_t n) {
