@@ -62,7 +62,7 @@ MoveAxis QevBaseShot::AxisMove() {
 }
 
 QevBullet* QevBaseShot::TakeBullet(engine::Vec3 position, engine::Quat rotation, bool forceInstantiate) {
-    engine::GameObject* prefab = BulletPrefab.Get();
+    engine::GameObject* prefab = engine::World::Resolve(BulletPrefab);
     if (!prefab) {
         engine::Log::Warning("Cannot generate a bullet because BulletPrefab is not set.");
         return nullptr;

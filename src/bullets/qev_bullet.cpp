@@ -42,7 +42,7 @@ void QevBullet::Shot(float speed, float angle, float accelerationSpeed, float ac
 
 void QevBullet::OnDisable() {
     if (batchIndex_ != kNotFlying)
-        if (QevBulletSystem* system = system_.Get()) system->Remove(*this);
+        if (QevBulletSystem* system = engine::World::Resolve(system_)) system->Remove(*this);
     batchIndex_ = kNotFlying;
     // The world stopped this bullet's routines just before this hook; only
     // one started since would still be running.

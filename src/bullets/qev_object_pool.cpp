@@ -5,7 +5,7 @@
 namespace game {
 
 void QevPoolEntry::OnDisable() {
-    QevObjectPool* pool = pool_.Get();
+    QevObjectPool* pool = engine::World::Resolve(pool_);
     if (!pool || template_ >= pool->lists_.size()) return;
     QevObjectPool::List& list = pool->lists_[template_];
     if (index_ >= list.objects.size()) return;
@@ -91,7 +91,7 @@ engine::GameObject* QevObjectPool::GetGameObject(engine::GameObject* prefab, eng
         for (int64_t found = HighestMarked(list); found >= 0; found = HighestMarked(list)) {
             uint32_t index = uint32_t(found);
             ClearBit(list, index);
-            engine::GameObject* object = list.objects[index].Get();
+            engine::GameObject* object = engine::World::Resolve(list.objects[index]);
             if (!object) {
                 list.objects[index] = {};
                 continue;

@@ -134,23 +134,30 @@ const Schema* BuildSchema(void (*describe)(Schema&));
 // and may declare
 //   static constexpr int kExecutionOrder = -100;   // lower runs first
 //   static void Describe(Schema& s);               // serialized settings, messages
+namespace detail {
 template <class T>
-const ComponentType& TypeOf() {
+[[gnu::noinline]] ComponentType MakeType() {
+    ComponentType t;
+    t.name = T::kTypeName;
+    t.hooks = HookMaskOf<T>();
+    if constexpr (requires { T::kExecutionOrder; }) t.executionOrder = T::kExecutionOrder;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        t.create = []() -> Component* { return new T(); };
+    if constexpr (requires(Schema& s) { T::Describe(s); }) {
+        t.schema = BuildSchema(&T::Describe);
+    } else {
+        t.schema = BuildSchema(nullptr);
+    }
+    return t;
+}
+}  // namespace detail
+
+// Small enough to inline (the record is made apart): lookups that tell a
+// component by its record ask on every call, several times per bullet fired.
+template <class T>
+inline const ComponentType& TypeOf() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    static const ComponentType type = [] {
-        ComponentType t;
-        t.name = T::kTypeName;
-        t.hooks = detail::HookMaskOf<T>();
-        if constexpr (requires { T::kExecutionOrder; }) t.executionOrder = T::kExecutionOrder;
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            t.create = []() -> Component* { return new T(); };
-        if constexpr (requires(Schema& s) { T::Describe(s); }) {
-            t.schema = detail::BuildSchema(&T::Describe);
-        } else {
-            t.schema = detail::BuildSchema(nullptr);
-        }
-        return t;
-    }();
+    static const ComponentType type = detail::MakeType<T>();
     return type;
 }
 

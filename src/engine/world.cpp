@@ -50,18 +50,6 @@ World::~World() {
 }
 
 
-GameObject* World::ResolveObject(SlotRef ref) const {
-    if (ref.index >= objectSlots_.size()) return nullptr;
-    const ObjectSlot& s = objectSlots_[ref.index];
-    return s.generation == ref.generation ? s.object.get() : nullptr;
-}
-
-Component* World::ResolveComponent(SlotRef ref) const {
-    if (ref.index >= componentSlots_.size()) return nullptr;
-    const ComponentSlot& s = componentSlots_[ref.index];
-    return s.generation == ref.generation ? s.component.get() : nullptr;
-}
-
 // --- objects ---------------------------------------------------------------
 
 GameObject* World::NewObject(std::string name, GameObject* parent, bool asTemplate) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/callback_queue.h"
@@ -52,6 +53,19 @@ public:
         return *current_;
     }
     static World* CurrentOrNull() { return current_; }
+    // What Handle::Get gives, inline: for the paths every pooled bullet takes
+    // several times going out and back in, where the call around the lookup
+    // cost as much as the lookup.
+    template <class T>
+    static T* Resolve(Handle<T> handle) {
+        const SlotRef ref = handle.ref();
+        if (ref.IsNone() || !current_) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return current_->ResolveObject(ref);
+        } else {
+            return static_cast<T*>(current_->ResolveComponent(ref));
+        }
+    }
 
     // --- objects ---------------------------------------------------------
     // A new scene object under `parent` (or at the root); hooks of components
@@ -149,8 +163,16 @@ public:
     }
 
     // --- used by GameObject and Component ------------------------------------
-    GameObject* ResolveObject(SlotRef ref) const;
-    Component* ResolveComponent(SlotRef ref) const;
+    GameObject* ResolveObject(SlotRef ref) const {
+        if (ref.index >= objectSlots_.size()) return nullptr;
+        const ObjectSlot& s = objectSlots_[ref.index];
+        return s.generation == ref.generation ? s.object.get() : nullptr;
+    }
+    Component* ResolveComponent(SlotRef ref) const {
+        if (ref.index >= componentSlots_.size()) return nullptr;
+        const ComponentSlot& s = componentSlots_[ref.index];
+        return s.generation == ref.generation ? s.component.get() : nullptr;
+    }
     Component* AddComponent(GameObject& object, const ComponentType& type);
     void SetObjectActive(GameObject& object, bool active);
     void SetComponentEnabled(Component& component, bool enabled);
