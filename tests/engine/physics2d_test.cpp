@@ -967,6 +967,62 @@ TEST_F(PhysicsTest, ManyAgainstFewMatchesAPlainScanStepByStep) {
     }
 }
 
+// What a plain test of every pair says a step must enter, for the tests of
+// bullets against a few targets below.
+Collider2D* ColliderOf(Collider2D* c) { return c; }
+Collider2D* ColliderOf(GameObject* o) { return o->GetComponent<Collider2D>(); }
+
+// How far a swept bullet's path reaches back from where it is: its move since
+// the shape it had the step before, or none when the move is within its
+// smaller half extent (a step that short is tested where it stands).
+Vec2 SweptMove(const Shape2D& now, const Shape2D& before) {
+    const Vec2 d = now.centre() - before.centre();
+    const float reach = std::min(now.hx, now.hy);
+    return d.x * d.x + d.y * d.y > reach * reach ? d : Vec2{0, 0};
+}
+
+// Every bullet jumps about where it is, by up to what `reach()` says for it,
+// its shape from before the jump kept in `last` for the swept test.
+template <class Reach>
+void Jump(const std::vector<Collider2D*>& bullets, std::vector<Shape2D>& last, Reach reach) {
+    last.clear();
+    for (Collider2D* b : bullets) {
+        last.push_back(b->WorldShape());
+        Transform& t = b->gameObject().transform();
+        const Vec3 at = t.localPosition();
+        const float r = reach();
+        t.SetLocalPosition({at.x + Random::Range(-r, r), at.y + Random::Range(-r, r), 0});
+    }
+}
+
+// Every active target against every bullet: `touch(target, k, bullet)` tells
+// whether the pair meets this step and whether it is still touching after it.
+// The pairs that meet and were not touching before (`carried`, which comes
+// out as those touching after the step), sorted.
+template <class Targets, class Bullets, class Touch>
+std::vector<std::pair<uint32_t, uint32_t>> PlainScanEnters(const Targets& targets, const Bullets& bullets,
+                                                           std::set<std::pair<uint32_t, uint32_t>>& carried,
+                                                           Touch touch) {
+    std::vector<std::pair<uint32_t, uint32_t>> want;
+    std::set<std::pair<uint32_t, uint32_t>> still;
+    for (const auto& target : targets) {
+        const Collider2D* t = ColliderOf(target);
+        if (!t->gameObject().activeInHierarchy()) continue;
+        const Shape2D st = t->WorldShape();
+        for (size_t k = 0; k < bullets.size(); ++k) {
+            const Collider2D* b = ColliderOf(bullets[k]);
+            const auto [meets, stays] = touch(st, k, b->WorldShape());
+            if (!meets) continue;
+            const std::pair<uint32_t, uint32_t> key{t->id(), b->id()};
+            if (stays) still.insert(key);
+            if (!carried.count(key)) want.push_back(key);
+        }
+    }
+    carried.swap(still);
+    std::sort(want.begin(), want.end());
+    return want;
+}
+
 // Long runs of sibling bullets (at the root, under a plain pool, under a
 // scaled parent; circles or boxes, some of them scaled unevenly or mirrored,
 // continuous or not), broken here and there by a bullet on another layer or
@@ -1053,16 +1109,7 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
         std::vector<Shape2D> last;
         for (int step = 0; step < 3; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
-            if (step > 0) {
-                last.clear();
-                for (Collider2D* b : bullets) {
-                    last.push_back(b->WorldShape());
-                    Transform& t = b->gameObject().transform();
-                    const Vec3 at = t.localPosition();
-                    const float reach = Random::Range(0, 4) == 0 ? 0.01f : 1.5f;
-                    t.SetLocalPosition({at.x + Random::Range(-reach, reach), at.y + Random::Range(-reach, reach), 0});
-                }
-            }
+            if (step > 0) Jump(bullets, last, [] { return Random::Range(0, 4) == 0 ? 0.01f : 1.5f; });
             // At the last step the targets leap too, well out of where they were.
             if (step == 2)
                 for (Collider2D* t : targets) {
@@ -1071,27 +1118,14 @@ TEST_F(PhysicsTest, RunsOfSiblingBulletsMeetWhatTheirOwnShapesMeet) {
                 }
             calls.clear();
             w.Frame(kDt);
-            std::vector<std::pair<uint32_t, uint32_t>> want;
-            std::set<std::pair<uint32_t, uint32_t>> still;
-            for (Collider2D* t : targets)
-                for (size_t k = 0; k < bullets.size(); ++k) {
-                    Collider2D* b = bullets[k];
-                    const Shape2D sb = b->WorldShape();
-                    Vec2 moved{0, 0};
-                    if (step > 0 && c.continuous) {
-                        const Vec2 d = sb.centre() - last[k].centre();
-                        const float reach = std::min(sb.hx, sb.hy);
-                        if (d.x * d.x + d.y * d.y > reach * reach) moved = d;
-                    }
-                    const std::pair<uint32_t, uint32_t> key{t->id(), b->id()};
-                    if (!SweptOverlap(t->WorldShape(), {0, 0}, sb, moved)) continue;
-                    if (ShapesOverlap(t->WorldShape(), sb)) still.insert(key);
-                    if (!carried.count(key)) want.push_back(key);
-                }
-            carried.swap(still);
+            // A swept bullet meets what its path crosses, and stays in what it ends in.
+            const auto want =
+                PlainScanEnters(targets, bullets, carried, [&](const Shape2D& st, size_t k, const Shape2D& sb) {
+                    const Vec2 moved = step > 0 && c.continuous ? SweptMove(sb, last[k]) : Vec2{0, 0};
+                    return std::pair{SweptOverlap(st, {0, 0}, sb, moved), ShapesOverlap(st, sb)};
+                });
             ASSERT_GT(want.size(), step == 0 ? size_t(2 * c.targets) : size_t(0))
                 << "the bullets should be dense enough to mean something";
-            std::sort(want.begin(), want.end());
             std::sort(calls.begin(), calls.end());
             EXPECT_EQ(calls, want);
         }
@@ -1365,45 +1399,22 @@ TEST_F(PhysicsTest, SiblingRunsWithOddValuesMeetWhatTheirShapesMeet) {
         std::vector<Shape2D> last;
         for (int step = 0; step < 4; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
-            if (step > 0) {
-                last.clear();
-                for (Collider2D* b : bullets) {
-                    last.push_back(b->WorldShape());
-                    Transform& t = b->gameObject().transform();
-                    const Vec3 at = t.localPosition();
-                    // Every other step all stay but the odd ones, which a
-                    // move cannot change; else most jump.
-                    const float reach = step == 2 ? 0.0f : Random::Range(0, 3) == 0 ? 0.01f : 1.0f;
-                    t.SetLocalPosition({at.x + Random::Range(-reach, reach), at.y + Random::Range(-reach, reach), 0});
-                }
-            }
+            // Every other step all stay but the odd ones, which a move cannot
+            // change; else most jump.
+            if (step > 0)
+                Jump(bullets, last, [&] { return step == 2 ? 0.0f : Random::Range(0, 3) == 0 ? 0.01f : 1.0f; });
             calls.clear();
             w.Frame(kDt);
-            std::vector<std::pair<uint32_t, uint32_t>> want;
-            std::set<std::pair<uint32_t, uint32_t>> still;
-            for (Collider2D* t : ships)
-                for (size_t k = 0; k < bullets.size(); ++k) {
-                    const Shape2D sb = bullets[k]->WorldShape(), st = t->WorldShape();
-                    Vec2 moved{0, 0};
-                    if (step > 0 && c.continuous) {
-                        const Vec2 d = sb.centre() - last[k].centre();
-                        const float reach = std::min(sb.hx, sb.hy);
-                        if (d.x * d.x + d.y * d.y > reach * reach) moved = d;
-                    }
-                    const std::pair<uint32_t, uint32_t> key{t->id(), bullets[k]->id()};
-                    if (moved.x != 0 || moved.y != 0) {
-                        if (!SweptOverlap(st, {0, 0}, sb, moved)) continue;
-                    } else if (!BoundsOverlap(sb, st) || !ShapesOverlap(sb, st)) {
-                        continue;
-                    }
-                    if (ShapesOverlap(st, sb)) still.insert(key);
-                    if (!carried.count(key)) want.push_back(key);
-                }
-            carried.swap(still);
+            const auto want =
+                PlainScanEnters(ships, bullets, carried, [&](const Shape2D& st, size_t k, const Shape2D& sb) {
+                    const Vec2 moved = step > 0 && c.continuous ? SweptMove(sb, last[k]) : Vec2{0, 0};
+                    const bool meets = moved.x != 0 || moved.y != 0 ? SweptOverlap(st, {0, 0}, sb, moved)
+                                                                    : BoundsOverlap(sb, st) && ShapesOverlap(sb, st);
+                    return std::pair{meets, ShapesOverlap(st, sb)};
+                });
             if (step == 0) {
                 ASSERT_GT(want.size(), size_t(4)) << "the bullets should be dense enough to mean something";
             }
-            std::sort(want.begin(), want.end());
             std::sort(calls.begin(), calls.end());
             EXPECT_EQ(calls, want);
         }
@@ -1432,6 +1443,25 @@ std::vector<GameObject*> BossAmongTargets(World& w, Vec2 bossAt, Vec2 bossSize) 
     return targets;
 }
 
+// A run of trigger bullets on layer 3 under one plain parent, scattered over
+// the field; `settle` gives bullet i its collider's other settings.
+template <class Settle>
+std::vector<GameObject*> BulletRun(World& w, int count, Settle settle) {
+    GameObject* pool = w.CreateObject("pool");
+    std::vector<GameObject*> bullets;
+    for (int i = 0; i < count; ++i) {
+        GameObject* o = w.CreateObject("b");
+        o->SetParent(pool, false);
+        o->SetLayer(3);
+        o->transform().SetLocalPosition({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0});
+        auto* c = o->AddComponent<CircleCollider2D>();
+        settle(i, *c);
+        c->SetIsTrigger(true);
+        bullets.push_back(o);
+    }
+    return bullets;
+}
+
 TEST_F(PhysicsTest, ABossThatManyBulletsSitInMeetsWhatAPlainScanFinds) {
     World w;
     std::vector<std::pair<uint32_t, uint32_t>> calls;
@@ -1439,19 +1469,10 @@ TEST_F(PhysicsTest, ABossThatManyBulletsSitInMeetsWhatAPlainScanFinds) {
     Random::Seed(23);
     std::vector<GameObject*> targets = BossAmongTargets(w, {0, 1}, {3.5f, 2.0f});
     GameObject* boss = targets[0];
-    GameObject* pool = w.CreateObject("pool");
-    std::vector<GameObject*> bullets;
-    for (int i = 0; i < 400; ++i) {
-        GameObject* o = w.CreateObject("b");
-        o->SetParent(pool, false);
-        o->SetLayer(3);
-        o->transform().SetLocalPosition({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0});
-        auto* c = o->AddComponent<CircleCollider2D>();
-        c->SetRadius(i % 97 == 5 ? 1.5f : 0.08f);  // now and then one too large for the cells
-        c->SetIsTrigger(true);
-        c->SetContinuous(i % 31 == 7);
-        bullets.push_back(o);
-    }
+    const std::vector<GameObject*> bullets = BulletRun(w, 400, [](int i, CircleCollider2D& c) {
+        c.SetRadius(i % 97 == 5 ? 1.5f : 0.08f);  // now and then one too large for the cells
+        c.SetContinuous(i % 31 == 7);
+    });
     std::set<std::pair<uint32_t, uint32_t>> carried;
     std::vector<Shape2D> last(bullets.size());
     for (int step = 0; step < 16; ++step) {
@@ -1482,28 +1503,13 @@ TEST_F(PhysicsTest, ABossThatManyBulletsSitInMeetsWhatAPlainScanFinds) {
         boss->transform().SetPosition({Random::Range(-1.0f, 1.0f), Random::Range(0.0f, 1.5f), 0});
         calls.clear();
         w.Frame(kDt);
-        std::vector<std::pair<uint32_t, uint32_t>> want;
-        std::set<std::pair<uint32_t, uint32_t>> still;
-        for (GameObject* t : targets) {
-            if (!t->activeInHierarchy()) continue;
-            const Shape2D st = t->GetComponent<Collider2D>()->WorldShape();
-            for (size_t k = 0; k < bullets.size(); ++k) {
-                const Collider2D* bc = bullets[k]->GetComponent<Collider2D>();
-                const Shape2D sb = bc->WorldShape();
-                Vec2 moved{0, 0};
-                if (step > 0 && bc->continuous()) {
-                    const Vec2 d = sb.centre() - last[k].centre();
-                    const float reach = std::min(sb.hx, sb.hy);
-                    if (d.x * d.x + d.y * d.y > reach * reach) moved = d;
-                }
-                if (!SweptOverlap(st, {0, 0}, sb, moved)) continue;
-                const std::pair<uint32_t, uint32_t> key{t->GetComponent<Collider2D>()->id(), bc->id()};
-                if (ShapesOverlap(st, sb)) still.insert(key);
-                if (!carried.count(key)) want.push_back(key);
-            }
-        }
-        carried.swap(still);
-        std::sort(want.begin(), want.end());
+        // A swept bullet meets what its path crosses, and stays in what it ends in.
+        const auto want =
+            PlainScanEnters(targets, bullets, carried, [&](const Shape2D& st, size_t k, const Shape2D& sb) {
+                const bool swept = step > 0 && ColliderOf(bullets[k])->continuous();
+                const Vec2 moved = swept ? SweptMove(sb, last[k]) : Vec2{0, 0};
+                return std::pair{SweptOverlap(st, {0, 0}, sb, moved), ShapesOverlap(st, sb)};
+            });
         std::sort(calls.begin(), calls.end());
         EXPECT_EQ(calls, want);
     }
@@ -1535,18 +1541,8 @@ TEST_F(PhysicsTest, OddBulletsAtEveryPlaceOfABlockMeetWhatAPlainScanFinds) {
             PairLog::calls = &calls;
             Random::Seed(31);
             const std::vector<GameObject*> targets = BossAmongTargets(w, {0, 0.5f}, {4.0f, 2.0f});
-            GameObject* pool = w.CreateObject("pool");
-            std::vector<GameObject*> bullets;
-            for (int i = 0; i < 67; ++i) {
-                GameObject* o = w.CreateObject("b");
-                o->SetParent(pool, false);
-                o->SetLayer(3);
-                o->transform().SetLocalPosition({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0});
-                auto* b = o->AddComponent<CircleCollider2D>();
-                b->SetRadius(0.08f);
-                b->SetIsTrigger(true);
-                bullets.push_back(o);
-            }
+            const std::vector<GameObject*> bullets =
+                BulletRun(w, 67, [](int, CircleCollider2D& b) { b.SetRadius(0.08f); });
             std::set<std::pair<uint32_t, uint32_t>> carried;
             for (int step = 0; step < 2; ++step) {
                 SCOPED_TRACE("step " + std::to_string(step));
@@ -1562,21 +1558,11 @@ TEST_F(PhysicsTest, OddBulletsAtEveryPlaceOfABlockMeetWhatAPlainScanFinds) {
                 }
                 calls.clear();
                 w.Frame(kDt);
-                std::vector<std::pair<uint32_t, uint32_t>> want;
-                std::set<std::pair<uint32_t, uint32_t>> still;
-                for (GameObject* t : targets) {
-                    const Shape2D st = t->GetComponent<Collider2D>()->WorldShape();
-                    for (GameObject* b : bullets) {
-                        const Collider2D* bc = b->GetComponent<Collider2D>();
-                        const Shape2D sb = bc->WorldShape();
-                        if (!(BoundsOverlap(st, sb) && ShapesOverlap(st, sb))) continue;
-                        const std::pair<uint32_t, uint32_t> key{t->GetComponent<Collider2D>()->id(), bc->id()};
-                        still.insert(key);
-                        if (!carried.count(key)) want.push_back(key);
-                    }
-                }
-                carried.swap(still);
-                std::sort(want.begin(), want.end());
+                const auto want =
+                    PlainScanEnters(targets, bullets, carried, [](const Shape2D& st, size_t, const Shape2D& sb) {
+                        const bool touching = BoundsOverlap(st, sb) && ShapesOverlap(st, sb);
+                        return std::pair{touching, touching};
+                    });
                 std::sort(calls.begin(), calls.end());
                 EXPECT_EQ(calls, want);
             }
