@@ -264,7 +264,7 @@ __attribute__((target_clones("avx2", "default"))) size_t PlainPoses(
     // bound by its instructions, not by the store's misses, once the poses
     // are asked for ahead; this cuts them to about half.
 #if defined(__SSE2__)
-    static_assert(sizeof(engine::TransformData) == 32 && offsetof(engine::TransformData, parent) == 12);
+    static_assert(sizeof(engine::TransformData) == 16 && offsetof(engine::TransformData, parent) == 12);
     static_assert(sizeof(Quat) == 16 && offsetof(Quat, z) == 8);
     const __m128 positionLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
 #endif
@@ -364,7 +364,8 @@ bool QevBulletSystem::ParentIsIdentity(uint32_t slot) {
         const engine::TransformData& p = store.at(parent);
         cachedParent_ = parent;
         cachedParentIdentity_ = p.parent == engine::TransformData::kNoParent && p.localPosition == Vec3{} &&
-                                store.LocalRotation(parent) == Quat::Identity() && p.localScale == Vec3{1, 1, 1};
+                                store.LocalRotation(parent) == Quat::Identity() &&
+                                store.ScaleAt(parent).localScale == Vec3{1, 1, 1};
     }
     return cachedParentIdentity_;
 }

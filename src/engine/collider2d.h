@@ -105,7 +105,8 @@ private:
         worldOffset = {0, 0};
         if (local && offset.x == 0 && offset.y == 0) {
             Vec3 p = plainParent ? store.at(d.parent).localPosition + d.localPosition : d.localPosition;
-            float sx = std::fabs(d.localScale.x), sy = std::fabs(d.localScale.y);
+            const Vec3& scale = store.ScaleAt(slot).localScale;
+            float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
             Vec2 centre{p.x + 0.0f, p.y + 0.0f};  // as the general path adds its zero offset
             if (kind == ShapeKind2D::Circle) return Shape2D::Circle(centre, extent.x * std::max(sx, sy));
             return Shape2D::Box(centre, {extent.x * sx, extent.y * sy});
@@ -113,7 +114,7 @@ private:
         Vec3 p = !local ? store.Position(slot)
                  : plainParent ? store.at(d.parent).localPosition + d.localPosition
                                : d.localPosition;
-        Vec3 s = local ? d.localScale : store.LossyScale(slot);
+        Vec3 s = local ? store.ScaleAt(slot).localScale : store.LossyScale(slot);
         if (offset.x != 0 || offset.y != 0) {
             Quat r = local ? store.LocalRotation(slot) : store.Rotation(slot);
             worldOffset = (r * Vec3(offset.x * s.x, offset.y * s.y, 0)).xy();

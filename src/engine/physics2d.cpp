@@ -255,7 +255,8 @@ void Physics2D::ShapeOf(size_t i, const TransformData& d, bool plain, float base
         // changes nothing once the zero offset is added).
         cx = (baseX + d.localPosition.x) + 0.0f;
         cy = (baseY + d.localPosition.y) + 0.0f;
-        const float sx = std::fabs(d.localScale.x), sy = std::fabs(d.localScale.y);
+        const Vec3& scale = store_->ScaleAt(x.slot).localScale;
+        const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
         hx = x.extent.x * (box ? sx : std::max(sx, sy));
         hy = box ? x.extent.y * sy : hx;
         return;
@@ -290,6 +291,7 @@ struct SiblingBlocks {
         Physics2D& physics;
         const Physics2D::DenseShape* dense;
         const TransformData* entries;
+        const TransformScale* scales;
         Shape2D* shapes;
         uint8_t* groups;
         uint8_t* probe;
@@ -333,6 +335,7 @@ struct SiblingBlocks {
         const size_t n = run.n;
         const Physics2D::DenseShape* dense = run.dense;
         const TransformData* entries = run.entries;
+        const TransformScale* scales = run.scales;
         Shape2D* shapes = run.shapes;
         uint8_t* groups = run.groups;
         uint8_t* probe = run.probe;
@@ -350,17 +353,25 @@ struct SiblingBlocks {
         bool blank = run.blank;
         size_t j = run.j;
         for (; j + 4 <= n; j += 4) {
-            // Two entries to a cache line: every other one covers
-            // siblings that sit next to each other in the store.
+            // Siblings often sit side by side in the store, and a line
+            // holds four entries of each array: every other one's lines
+            // cover most of the rest.
             if (j + kAhead + 4 <= n) {
-                __builtin_prefetch(&entries[dense[j + kAhead].slot]);
-                __builtin_prefetch(&entries[dense[j + kAhead + 2].slot]);
+                const uint32_t a0 = dense[j + kAhead].slot, a2 = dense[j + kAhead + 2].slot;
+                __builtin_prefetch(&entries[a0]);
+                __builtin_prefetch(&scales[a0]);
+                __builtin_prefetch(&entries[a2]);
+                __builtin_prefetch(&scales[a2]);
             }
             const Physics2D::DenseShape* y = dense + j;
             const float* e0 = &entries[y[0].slot].localPosition.x;
             const float* e1 = &entries[y[1].slot].localPosition.x;
             const float* e2 = &entries[y[2].slot].localPosition.x;
             const float* e3 = &entries[y[3].slot].localPosition.x;
+            const float* s0 = &scales[y[0].slot].localScale.x;
+            const float* s1 = &scales[y[1].slot].localScale.x;
+            const float* s2 = &scales[y[2].slot].localScale.x;
+            const float* s3 = &scales[y[3].slot].localScale.x;
             // Of each (x, y, z, parent) and (scale x, y, z, layer),
             // and (slot, extent x, extent y, flags), only the columns
             // the lanes use: a third fewer shuffles than whole
@@ -369,8 +380,7 @@ struct SiblingBlocks {
             const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
             const __m128 px = _mm_movelh_ps(xy01, xy23), py = _mm_movehl_ps(xy23, xy01);
             const __m128 pp = _mm_movehl_ps(_mm_unpackhi_ps(r2, r3), _mm_unpackhi_ps(r0, r1));
-            const __m128 q0 = _mm_loadu_ps(e0 + 4), q1 = _mm_loadu_ps(e1 + 4), q2 = _mm_loadu_ps(e2 + 4),
-                         q3 = _mm_loadu_ps(e3 + 4);
+            const __m128 q0 = _mm_loadu_ps(s0), q1 = _mm_loadu_ps(s1), q2 = _mm_loadu_ps(s2), q3 = _mm_loadu_ps(s3);
             const __m128 sxy01 = _mm_unpacklo_ps(q0, q1), sxy23 = _mm_unpacklo_ps(q2, q3);
             const __m128 sx = _mm_movelh_ps(sxy01, sxy23), sy = _mm_movehl_ps(sxy23, sxy01);
             const __m128 sl = _mm_movehl_ps(_mm_unpackhi_ps(q2, q3), _mm_unpackhi_ps(q0, q1));
@@ -473,14 +483,17 @@ struct SiblingBlocks {
         __m256i wantHome, wantFlags, homeLanes;
         __m256 offset, magnitude, targetMin, targetMax;
         const Physics2D::DenseShape* dense;
-        const char* entries;
+        const TransformData* entries;
+        const TransformScale* scales;
         Vec2* lastCentre;
         Physics2D* physics;
         uint32_t groupBytes;
         ShapeKind2D kind;
     };
-    __attribute__((target("avx2"), always_inline)) static inline __m256 Entry(const char* entries, uint32_t slot) {
-        return _mm256_loadu_ps(reinterpret_cast<const float*>(entries + size_t(slot) * sizeof(TransformData)));
+    // (x, y, z, parent | scale x, y, z, layer) of one slot.
+    __attribute__((target("avx2"), always_inline)) static inline __m256 Entry(const Wide& w, uint32_t slot) {
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(&w.entries[slot].localPosition.x)),
+                                    _mm_loadu_ps(&w.scales[slot].localScale.x), 1);
     }
     // The block at y, its probe byte, its four group bytes and its shapes;
     // false, with nothing written, when its siblings are not all of the run.
@@ -490,13 +503,14 @@ struct SiblingBlocks {
                                                                                uint8_t* probeAt, uint8_t* groupsAt,
                                                                                Shape2D* out, __m256& halves) {
         if constexpr (kPrefetch) {
-            __builtin_prefetch(w.entries + size_t(y[kAhead].slot) * sizeof(TransformData));
-            __builtin_prefetch(w.entries + size_t(y[kAhead + 2].slot) * sizeof(TransformData));
+            const uint32_t a0 = y[kAhead].slot, a2 = y[kAhead + 2].slot;
+            __builtin_prefetch(&w.entries[a0]);
+            __builtin_prefetch(&w.scales[a0]);
+            __builtin_prefetch(&w.entries[a2]);
+            __builtin_prefetch(&w.scales[a2]);
         }
-        // A whole entry to a load: (x, y, z, parent | scale x, y, z, layer).
-        const char* store = w.entries;
-        const __m256 e0 = Entry(store, y[0].slot), e1 = Entry(store, y[1].slot), e2 = Entry(store, y[2].slot),
-                     e3 = Entry(store, y[3].slot);
+        const __m256 e0 = Entry(w, y[0].slot), e1 = Entry(w, y[1].slot), e2 = Entry(w, y[2].slot),
+                     e3 = Entry(w, y[3].slot);
         const __m256 lo02 = _mm256_unpacklo_ps(e0, e2), lo13 = _mm256_unpacklo_ps(e1, e3);
         const __m256 position = _mm256_permute2f128_ps(lo02, lo13, 0x20);  // (x0, x2, y0, y2 | x1, x3, y1, y3)
         const __m256 scale = _mm256_permute2f128_ps(lo02, lo13, 0x31);
@@ -597,7 +611,8 @@ struct SiblingBlocks {
                      _mm256_setr_ps(x0, x0, y0, y0, x0, x0, y0, y0),
                      _mm256_setr_ps(x1, x1, y1, y1, x1, x1, y1, y1),
                      run.dense,
-                     reinterpret_cast<const char*>(run.entries),
+                     run.entries,
+                     run.scales,
                      run.lastCentre,
                      &run.physics,
                      run.groupBytes,
@@ -786,7 +801,10 @@ void Physics2D::ReadColliders() {
     // store: ask for the entries a little ahead.
     constexpr size_t kAhead = 32;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&store.at(dense[i + kAhead].slot));
+        if (i + kAhead < n) {
+            __builtin_prefetch(&store.at(dense[i + kAhead].slot));
+            __builtin_prefetch(&store.ScaleAt(dense[i + kAhead].slot));
+        }
         DenseShape& x = dense[i];
         const uint32_t slot = x.slot;
         const TransformData& d = store.at(slot);
@@ -828,7 +846,8 @@ void Physics2D::ReadColliders() {
             }
             last = {cx, cy};
         }
-        const uint8_t g = uint8_t(LayerIndex(d.layer) | ((x.flags & kQuiet) ? kQuietGroup : 0));
+        const int32_t layer = store.ScaleAt(slot).layer;
+        const uint8_t g = uint8_t(LayerIndex(layer) | ((x.flags & kQuiet) ? kQuietGroup : 0));
         groups[i] = g;
         probe[i >> 2] = 0;
         if (g != runGroup) {
@@ -849,17 +868,20 @@ void Physics2D::ReadColliders() {
         // same work as above, with every test that a run shares made once.
         if (!plain || (x.flags & kOffset) || runBase + runLength < kFewTargets) continue;
         const uint8_t flags = x.flags;  // with kHasLast as just set
-        const int32_t layer = d.layer;
         const bool box = flags & kBox, continuous = flags & kContinuous;
         // Sibling j one by one, or false when it is not one.
         auto sibling = [&](size_t j) {
-            if (j + kAhead < n) __builtin_prefetch(&store.at(dense[j + kAhead].slot));
+            if (j + kAhead < n) {
+                __builtin_prefetch(&store.at(dense[j + kAhead].slot));
+                __builtin_prefetch(&store.ScaleAt(dense[j + kAhead].slot));
+            }
             const DenseShape& y = dense[j];
             const TransformData& e = store.at(y.slot);
-            if ((y.flags != flags) | (e.parent != parent) | (e.layer != layer)) return false;
+            const TransformScale& es = store.ScaleAt(y.slot);
+            if ((y.flags != flags) | (e.parent != parent) | (es.layer != layer)) return false;
             const float ex = (baseX + e.localPosition.x) + 0.0f;
             const float ey = (baseY + e.localPosition.y) + 0.0f;
-            const float sx = std::fabs(e.localScale.x), sy = std::fabs(e.localScale.y);
+            const float sx = std::fabs(es.localScale.x), sy = std::fabs(es.localScale.y);
             const float ehx = y.extent.x * (box ? sx : std::max(sx, sy));
             const float ehy = box ? y.extent.y * sy : ehx;
             Shape2D& out = shapes[j];
@@ -895,12 +917,13 @@ void Physics2D::ReadColliders() {
         // columns, the shapes worked out side by side and turned back into
         // rows.
         if (more) {
-            static_assert(offsetof(TransformData, parent) == 12 && offsetof(TransformData, localScale) == 16 &&
-                          offsetof(TransformData, layer) == 28 && sizeof(TransformData) == 32);
+            static_assert(offsetof(TransformData, parent) == 12 && sizeof(TransformData) == 16 &&
+                          offsetof(TransformScale, layer) == 12 && sizeof(TransformScale) == 16);
             static_assert(offsetof(DenseShape, extent) == 4 && offsetof(DenseShape, flags) == 12 &&
                           sizeof(DenseShape) == 16);
             static_assert(offsetof(Shape2D, hy) == 12 && offsetof(Shape2D, kind) == 16 && sizeof(Shape2D) == 20);
             const TransformData* entries = &store.at(0);
+            const TransformScale* scales = &store.ScaleAt(0);
             const ShapeKind2D kind = box ? ShapeKind2D::Box : ShapeKind2D::Circle;
             const uint32_t groupBytes = g * 0x01010101u;
             // The target to test against, its bounds as the direct pass
@@ -923,10 +946,29 @@ void Physics2D::ReadColliders() {
                 }
                 ShapeOf(guess, t, tplain, tx, ty, target.cx, target.cy, target.hx, target.hy, target.kind);
             }
-            SiblingBlocks::Run run{*this,   dense,    entries, shapes,        groups,        probe,
-                                   lastCentre, n,     parent,  layer,         flags,         groupBytes,
-                                   kind,    baseX,    baseY,   probing,       target.minX(), target.maxX(),
-                                   target.minY(),     target.maxY(),          j,             _mm_set1_ps(runHalf),
+            SiblingBlocks::Run run{*this,
+                                   dense,
+                                   entries,
+                                   scales,
+                                   shapes,
+                                   groups,
+                                   probe,
+                                   lastCentre,
+                                   n,
+                                   parent,
+                                   layer,
+                                   flags,
+                                   groupBytes,
+                                   kind,
+                                   baseX,
+                                   baseY,
+                                   probing,
+                                   target.minX(),
+                                   target.maxX(),
+                                   target.minY(),
+                                   target.maxY(),
+                                   j,
+                                   _mm_set1_ps(runHalf),
                                    false};
             SiblingBlocks::Walk(run, box, continuous);
             j = run.j;

@@ -474,6 +474,7 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                 if (i + kAhead < count) {
                     const uint32_t ahead = entry[i + kAhead].slot;
                     __builtin_prefetch(&store.at(ahead));
+                    __builtin_prefetch(&store.ScaleAt(ahead));
                     __builtin_prefetch(&store.LocalRotation(ahead));
                 }
                 const TransformData& d = store.at(k.slot);
@@ -484,9 +485,8 @@ void Renderer::DrawSprites(World& world, const SpriteLibrary& library, const Vie
                     // A hole: nothing to draw, and no pose to read.
                     pose = F4{};
                     turn = kIdentityTurn;
-                } else if (const F4 at = LoadRow(&d),  // x, y, z and the parent
-                           scale = LoadRow(reinterpret_cast<const char*>(&d) +
-                                           offsetof(TransformData, localScale));  // and the layer
+                } else if (const F4 at = LoadRow(&d),                // x, y, z and the parent
+                           scale = LoadRow(&store.ScaleAt(k.slot));  // and the layer
                            d.parent == TransformData::kNoParent) {
                     pose = __builtin_shufflevector(at, scale, 0, 1, 4, 5);
                     turn = LoadRow(&store.LocalRotation(k.slot));

@@ -27,8 +27,8 @@ public:
     void SetLocalPosition(Vec3 p) { data().localPosition = p; }
     Quat localRotation() const { return store_->LocalRotation(slot_); }
     void SetLocalRotation(Quat q) { store_->LocalRotation(slot_) = q.Normalized(); }
-    Vec3 localScale() const { return data().localScale; }
-    void SetLocalScale(Vec3 s) { data().localScale = s; }
+    Vec3 localScale() const { return store_->ScaleAt(slot_).localScale; }
+    void SetLocalScale(Vec3 s) { store_->ScaleAt(slot_).localScale = s; }
 
     Vec3 position() const { return store_->Position(slot_); }
     void SetPosition(Vec3 p) { store_->SetPosition(slot_, p); }
@@ -52,8 +52,8 @@ public:
     Vec3 TransformPoint(Vec3 local) const { return store_->TransformPoint(slot_, local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return store_->InverseTransformPoint(slot_, world); }
 
-    // The object's layer lives beside its transform (see TransformData).
-    int32_t& layerRef() const { return data().layer; }
+    // The object's layer lives beside its scale (see TransformScale).
+    int32_t& layerRef() const { return store_->ScaleAt(slot_).layer; }
 
 private:
     TransformData& data() const { return store_->at(slot_); }

@@ -5,9 +5,11 @@ namespace engine {
 void TransformStore::Reset(uint32_t slot, uint32_t parent) {
     if (slot >= data_.size()) {
         data_.resize(slot + 1);
+        scales_.resize(slot + 1);
         rotations_.resize(slot + 1);
     }
     data_[slot] = TransformData{};
+    scales_[slot] = TransformScale{};
     rotations_[slot] = Quat::Identity();
     data_[slot].parent = parent;
 }
@@ -42,7 +44,7 @@ void TransformStore::SetPosition(uint32_t slot, Vec3 p) {
     // the general path's own arithmetic without its walks up the chain, and
     // without the divisions by one, which give the same bits back.
     const TransformData& root = data_[d.parent];
-    if (root.parent == TransformData::kNoParent && root.localScale == Vec3{1, 1, 1}) {
+    if (root.parent == TransformData::kNoParent && scales_[d.parent].localScale == Vec3{1, 1, 1}) {
         d.localPosition = rotations_[d.parent].Inverse() * (p - root.localPosition);
         return;
     }
@@ -84,14 +86,15 @@ void TransformStore::SetPose(uint32_t slot, Vec3 p, Quat q) {
         return;
     }
     const Quat inverse = rotations_[parent].Inverse();
-    d.localPosition = root.localScale == Vec3{1, 1, 1} ? inverse * (p - root.localPosition)
-                                                         : InverseTransformPoint(parent, p);
+    d.localPosition = scales_[parent].localScale == Vec3{1, 1, 1} ? inverse * (p - root.localPosition)
+                                                                  : InverseTransformPoint(parent, p);
     rotations_[slot] = (inverse * q).Normalized();
 }
 
 Vec3 TransformStore::LossyScale(uint32_t slot) const {
     const TransformData& d = data_[slot];
-    return d.parent == TransformData::kNoParent ? d.localScale : Vec3::Scale(LossyScale(d.parent), d.localScale);
+    const Vec3 local = scales_[slot].localScale;
+    return d.parent == TransformData::kNoParent ? local : Vec3::Scale(LossyScale(d.parent), local);
 }
 
 }  // namespace engine

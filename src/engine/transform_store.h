@@ -10,20 +10,26 @@
 
 namespace engine {
 
+// What every whole-batch pass reads or writes of each object (the bullets'
+// moves, the enemy bullets' range sweep): four entries to a cache line.
 struct TransformData {
     static constexpr uint32_t kNoParent = 0xFFFFFFFFu;
     Vec3 localPosition{};
     uint32_t parent = kNoParent;  // the parent's slot
+};
+// Scale and layer sit in an array of their own, as do rotations: only the
+// contact pass and drawing read them per object, and they seldom change.
+struct TransformScale {
     Vec3 localScale{1, 1, 1};
     int32_t layer = 0;  // the object's layer, kept here for the contact pass
 };
-// Rotations sit in an array of their own: the contact pass and most bullets
-// never read them, and 32-byte entries pack two to a cache line.
 
 class TransformStore {
 public:
     TransformData& at(uint32_t slot) { return data_[slot]; }
     const TransformData& at(uint32_t slot) const { return data_[slot]; }
+    TransformScale& ScaleAt(uint32_t slot) { return scales_[slot]; }
+    const TransformScale& ScaleAt(uint32_t slot) const { return scales_[slot]; }
     Quat& LocalRotation(uint32_t slot) { return rotations_[slot]; }
     const Quat& LocalRotation(uint32_t slot) const { return rotations_[slot]; }
     void Reset(uint32_t slot, uint32_t parent);
@@ -31,8 +37,7 @@ public:
     // A root whose rotation is identity and scale one: its children's world
     // values are their local ones moved by its position.
     bool IsPlainRoot(uint32_t slot) const {
-        const TransformData& d = data_[slot];
-        return d.parent == TransformData::kNoParent && d.localScale == Vec3{1, 1, 1} &&
+        return data_[slot].parent == TransformData::kNoParent && scales_[slot].localScale == Vec3{1, 1, 1} &&
                rotations_[slot] == Quat::Identity();
     }
     Vec3 Position(uint32_t slot) const;
@@ -48,6 +53,7 @@ public:
 
 private:
     std::vector<TransformData> data_;
+    std::vector<TransformScale> scales_;
     std::vector<Quat> rotations_;
 };
 
