@@ -262,8 +262,11 @@ __attribute__((target_clones("avx2", "default"))) size_t PlainPoses(
     // loop, four to an instruction, each entry's position read and stored
     // whole with its parent field put back as it was. The one-by-one loop is
     // bound by its instructions, not by the store's misses, once the poses
-    // are asked for ahead; this cuts them to about half.
+    // are asked for ahead; this cuts them to about half. Its poses are asked
+    // for four blocks ahead: with tens of thousands of flights the store no
+    // longer stays in the nearer caches from one frame to the next.
 #if defined(__SSE2__)
+    constexpr size_t kWideAhead = 16;  // flights
     static_assert(sizeof(engine::TransformData) == 16 && offsetof(engine::TransformData, parent) == 12);
     static_assert(sizeof(Quat) == 16 && offsetof(Quat, z) == 8);
     const __m128 positionLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
@@ -271,6 +274,11 @@ __attribute__((target_clones("avx2", "default"))) size_t PlainPoses(
     for (; i < n; ++i) {
 #if defined(__SSE2__)
         while (i + 4 <= n) {
+            if (i + kWideAhead + 4 <= n)
+                for (size_t k = i + kWideAhead; k < i + kWideAhead + 4; ++k) {
+                    __builtin_prefetch(data + slots[k], 1);
+                    __builtin_prefetch(rotations + slots[k], 1);
+                }
             const uint32_t todo = action[i];
             if (action[i + 1] != todo || action[i + 2] != todo || action[i + 3] != todo) break;
             if (todo != kMoved && todo != kMovedAndTurned) break;
