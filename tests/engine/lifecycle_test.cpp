@@ -209,6 +209,26 @@ TEST_F(LifecycleTest, FindsFirstActiveByTagInCreationOrder) {
     EXPECT_EQ(world.FindWithTag("Enemy"), nullptr);
 }
 
+TEST(Transform, AReusedSlotStartsFromTheRestPose) {
+    World world;
+    GameObject* parent = world.CreateObject("p");
+    GameObject* old = world.CreateObject("old");
+    old->SetParent(parent, false);
+    old->transform().SetLocalPosition({1, 2, 3});
+    old->transform().SetLocalEulerAngles({0, 0, 30});
+    old->transform().SetLocalScale({2, 3, 4});
+    old->SetLayer(5);
+    const uint32_t slot = old->transform().slot();
+    world.DestroyImmediate(old);
+    GameObject* fresh = world.CreateObject("fresh");
+    ASSERT_EQ(fresh->transform().slot(), slot);  // else this shows nothing
+    EXPECT_EQ(fresh->transform().parent(), nullptr);
+    EXPECT_EQ(fresh->transform().localPosition(), (Vec3{0, 0, 0}));
+    EXPECT_EQ(fresh->transform().localRotation(), Quat::Identity());
+    EXPECT_EQ(fresh->transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(fresh->layer(), 0);
+}
+
 TEST(Transform, AxisFactsAndEulerReads) {
     World world;
     GameObject* o = world.CreateObject("o");
