@@ -1,6 +1,6 @@
 #pragma once
-// Every object's local transform, in one dense array indexed by the object's
-// slot. Whole-batch work (bullets, contacts) walks this array instead of the
+// Every object's local transform, in dense arrays indexed by the object's
+// slot. Whole-batch work (bullets, contacts) walks these arrays instead of the
 // objects themselves, so a step over ten thousand bullets reads a few
 // contiguous kilobytes rather than ten thousand scattered objects.
 #include <cstdint>
@@ -17,8 +17,9 @@ struct TransformData {
     Vec3 localPosition{};
     uint32_t parent = kNoParent;  // the parent's slot
 };
-// Scale and layer sit in an array of their own, as do rotations: only the
-// contact pass and drawing read them per object, and they seldom change.
+// Scale and layer sit in an array of their own (as rotations do in theirs):
+// only the contact pass and drawing read them per object, and they seldom
+// change.
 struct TransformScale {
     Vec3 localScale{1, 1, 1};
     int32_t layer = 0;  // the object's layer, kept here for the contact pass
