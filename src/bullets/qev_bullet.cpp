@@ -41,9 +41,8 @@ void QevBullet::Shot(float speed, float angle, float accelerationSpeed, float ac
 }
 
 void QevBullet::OnDisable() {
-    if (batchIndex_ != kNotFlying)
+    if (batchIndex_ != kNoPlace)
         if (QevBulletSystem* system = engine::World::Resolve(system_)) system->Remove(*this);
-    batchIndex_ = kNotFlying;
     // The world stopped this bullet's routines just before this hook; only
     // one started since would still be running.
     engine::RoutineScheduler& routines = gameObject().world().routines();
@@ -52,6 +51,11 @@ void QevBullet::OnDisable() {
     transform().SetLocalRotation(engine::Quat::Identity());
     shooting_ = false;
     ++flight_;
+}
+
+void QevBullet::OnDestroy() {
+    if (batchIndex_ != kNoPlace)
+        if (QevBulletSystem* system = engine::World::Resolve(system_)) system->Forget(*this);
 }
 
 }  // namespace game

@@ -35,13 +35,15 @@ public:
     uint32_t flight() const { return flight_; }
 
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class QevBulletSystem;
-    static constexpr uint32_t kNotFlying = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
     bool shooting_ = false;
     uint32_t flight_ = 0;
-    uint32_t batchIndex_ = kNotFlying;
+    // The bullet's place in the batch's columns, kept between flights.
+    uint32_t batchIndex_ = kNoPlace;
     engine::Handle<QevBulletSystem> system_{};
 };
 

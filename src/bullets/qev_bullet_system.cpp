@@ -1,5 +1,6 @@
 #include "bullets/qev_bullet_system.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -7,11 +8,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "bullets/qev_base_shot.h"
 #include "bullets/qev_bullet.h"
 #include "bullets/qev_object_pool.h"
 #include "bullets/qev_timer.h"
+#include "engine/cpu_features.h"
 #include "engine/transform_store.h"
 
 namespace game {
@@ -45,6 +50,9 @@ inline Vec3 NormalizedVec(Vec3 v) {
 inline float Wrap360(float a) { return (a >= 0.0f && a < 360.0f) ? a : engine::WrapDegrees(a); }
 
 inline uint32_t Frame32(engine::World& world) { return uint32_t(world.time().frameCount()); }
+
+// The slot a place keeps once its bullet went away.
+constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
 
 inline float Negated(float a) { return -a; }
 #if defined(__SSE2__)
@@ -241,44 +249,160 @@ __attribute__((target_clones("avx2", "default"))) void DirectionPass(size_t n, c
     }
 }
 
+#if defined(__AVX2__) || defined(ZARNOTH_RUNTIME_AVX2)
+#define ZARNOTH_PLAIN_EIGHT 1
+// PlainPoses' four-at-once step, eight at once over a run of places whose
+// slots follow one another, as places handed out in the pool's order mostly
+// do: their entries and rotations are then 128 bytes each, read and written
+// whole, and the steps go from columns to entries by shuffles rather than
+// one entry at a time. Each flight in the block is moved (kMoved or
+// kMovedAndTurned) at the root or under identityParent, or its place is idle
+// (`idle`): an idle place's entry and rotation are written back as they
+// were, so the holes a fight leaves between flights break no block. Every
+// lane's operations and their order are those of StepAcross, StepAlong and
+// StepUp. From i on while blocks qualify; returns where it stopped.
+__attribute__((target("avx2"))) size_t PlainEight(size_t i, size_t n, float dt, const uint32_t* __restrict slots,
+                                                  const uint32_t* __restrict action, const uint8_t* __restrict idle,
+                                                  const float* __restrict speed, const float* __restrict turnSin,
+                                                  const float* __restrict turnCos,
+                                                  engine::TransformData* __restrict data, Quat* __restrict rotations,
+                                                  uint32_t identityParent, uint32_t kMoved, uint32_t kMovedAndTurned) {
+    const __m256i following = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i noParent = _mm256_set1_epi32(int32_t(engine::TransformData::kNoParent));
+    const __m256i identity = _mm256_set1_epi32(int32_t(identityParent));
+    const __m256i moved8 = _mm256_set1_epi32(int32_t(kMoved)), turned8 = _mm256_set1_epi32(int32_t(kMovedAndTurned));
+    // Which flight's lane each half of the k-th pair of entries takes its mask from.
+    const __m256i pairLanes[4] = {_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+                                  _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
+    // The position's lanes of each entry; the parent's lane is kept as it was.
+    const __m256i positionLanes = _mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m256 sign = _mm256_set1_ps(-0.0f), two = _mm256_set1_ps(2.0f), one = _mm256_set1_ps(1.0f);
+    const __m256 dt8 = _mm256_set1_ps(dt), zero = _mm256_setzero_ps();
+    for (; i + 8 <= n; i += 8) {
+        const __m256i actions = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(action + i));
+        const __m256i moved = _mm256_cmpeq_epi32(actions, moved8), turned = _mm256_cmpeq_epi32(actions, turned8);
+        const __m256i live = _mm256_or_si256(moved, turned);
+        const __m256i idles = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(idle + i)));
+        const int liveBits = _mm256_movemask_ps(_mm256_castsi256_ps(live));
+        const int idleBits = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_sub_epi32(_mm256_setzero_si256(), idles)));
+        if ((liveBits | idleBits) != 0xFF) break;
+        if (liveBits == 0) continue;
+        // A place whose bullet went away holds kNoSlot, which no run of
+        // slots that follow one another can hold.
+        const uint32_t first = slots[i];
+        if (first == kNoSlot) break;
+        const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i));
+        const __m256i expected = _mm256_add_epi32(_mm256_set1_epi32(int32_t(first)), following);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(run, expected)) != -1) break;
+        float* const p = &data[first].localPosition.x;
+        const __m256 old[4] = {_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), _mm256_loadu_ps(p + 16),
+                               _mm256_loadu_ps(p + 24)};
+        int parentsOk = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m256i bits = _mm256_castps_si256(old[k]);
+            const __m256i ok = _mm256_or_si256(_mm256_cmpeq_epi32(bits, noParent), _mm256_cmpeq_epi32(bits, identity));
+            const int m = _mm256_movemask_ps(_mm256_castsi256_ps(ok));
+            parentsOk |= ((m >> 3) & 1) << (2 * k) | ((m >> 7) & 1) << (2 * k + 1);
+        }
+        if ((parentsOk & liveBits) != liveBits) break;
+
+        const __m256 sn = _mm256_loadu_ps(turnSin + i), cs = _mm256_loadu_ps(turnCos + i);
+        const __m256 v = _mm256_loadu_ps(speed + i);
+        const __m256 across2 = _mm256_mul_ps(_mm256_xor_ps(sn, sign), two);  // Negated(s) * 2
+        const __m256 x = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(across2, cs), v), dt8);
+        const __m256 y = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(one, _mm256_mul_ps(sn, across2)), v), dt8);
+        const __m256 z = _mm256_mul_ps(_mm256_mul_ps(zero, v), dt8);
+        // Columns to entries: (x, y, z, 0) of flights k and k + 4 in each
+        // half of r[k], then paired up as they sit in the store.
+        const __m256 xy0 = _mm256_unpacklo_ps(x, y), xy1 = _mm256_unpackhi_ps(x, y);
+        const __m256 z0 = _mm256_unpacklo_ps(z, zero), z1 = _mm256_unpackhi_ps(z, zero);
+        const __m256 r0 = _mm256_shuffle_ps(xy0, z0, 0x44), r1 = _mm256_shuffle_ps(xy0, z0, 0xEE);
+        const __m256 r2 = _mm256_shuffle_ps(xy1, z1, 0x44), r3 = _mm256_shuffle_ps(xy1, z1, 0xEE);
+        const __m256 steps[4] = {_mm256_permute2f128_ps(r0, r1, 0x20), _mm256_permute2f128_ps(r2, r3, 0x20),
+                                 _mm256_permute2f128_ps(r0, r1, 0x31), _mm256_permute2f128_ps(r2, r3, 0x31)};
+        for (int k = 0; k < 4; ++k) {
+            const __m256i lanes = _mm256_and_si256(_mm256_permutevar8x32_epi32(live, pairLanes[k]), positionLanes);
+            _mm256_storeu_ps(p + 8 * k,
+                             _mm256_blendv_ps(old[k], _mm256_add_ps(old[k], steps[k]), _mm256_castsi256_ps(lanes)));
+        }
+        const int turnedBits = _mm256_movemask_ps(_mm256_castsi256_ps(turned));
+        if (turnedBits == 0) continue;
+        // (0, 0, sin, cos) each, paired up the same way.
+        const __m256d sc0 = _mm256_castps_pd(_mm256_unpacklo_ps(sn, cs));
+        const __m256d sc1 = _mm256_castps_pd(_mm256_unpackhi_ps(sn, cs));
+        const __m256d none = _mm256_setzero_pd();
+        const __m256d a = _mm256_unpacklo_pd(none, sc0), b = _mm256_unpackhi_pd(none, sc0);
+        const __m256d c = _mm256_unpacklo_pd(none, sc1), d = _mm256_unpackhi_pd(none, sc1);
+        const __m256 turns[4] = {
+            _mm256_castpd_ps(_mm256_permute2f128_pd(a, b, 0x20)), _mm256_castpd_ps(_mm256_permute2f128_pd(c, d, 0x20)),
+            _mm256_castpd_ps(_mm256_permute2f128_pd(a, b, 0x31)), _mm256_castpd_ps(_mm256_permute2f128_pd(c, d, 0x31))};
+        float* const q = &rotations[first].x;
+        for (int k = 0; k < 4; ++k) {
+            if (turnedBits == 0xFF) {
+                _mm256_storeu_ps(q + 8 * k, turns[k]);
+            } else {
+                const __m256i lanes = _mm256_permutevar8x32_epi32(turned, pairLanes[k]);
+                _mm256_storeu_ps(q + 8 * k,
+                                 _mm256_blendv_ps(_mm256_loadu_ps(q + 8 * k), turns[k], _mm256_castsi256_ps(lanes)));
+            }
+        }
+    }
+    return i;
+}
+#endif
+
 // The poses of the common flights, from i on: moved by the vector pass, no
 // release due, at the root or under `identityParent` (a parent already found
 // to leave world poses equal to local ones; kNoParent when there is none).
-// Stops at the first flight that needs more and returns its index, or n. A
-// function of its own, so that the loop keeps everything in registers. Each
-// move is Move's plain case, direction times the stepped speed times dt, the
-// direction from the sin and cos DirectionPass left. Where the processor has
-// AVX2 the loop runs as its three-operand form: the same adds and multiplies
-// on the same lanes, fewer copies between registers.
+// Idle places (`idle`) are passed over. Stops at the first flight that needs
+// more and returns its index, or n. A function of its own, so that the loop
+// keeps everything in registers. Each move is Move's plain case, direction
+// times the stepped speed times dt, the direction from the sin and cos
+// DirectionPass left. Where the processor has AVX2 the loop runs as its
+// three-operand form: the same adds and multiplies on the same lanes, fewer
+// copies between registers.
 __attribute__((target_clones("avx2", "default"))) size_t PlainPoses(
     size_t i, size_t n, float dt, const uint32_t* __restrict slots, const uint32_t* __restrict action,
-    const float* __restrict speed, const float* __restrict turnSin, const float* __restrict turnCos,
-    engine::TransformData* __restrict data, Quat* __restrict rotations, uint32_t identityParent, uint32_t kMoved,
-    uint32_t kMovedAndTurned) {
-    // Slots come in no order: ask for the pose a few flights ahead.
+    const uint8_t* __restrict idle, const float* __restrict speed, const float* __restrict turnSin,
+    const float* __restrict turnCos, engine::TransformData* __restrict data, Quat* __restrict rotations,
+    uint32_t identityParent, uint32_t kMoved, uint32_t kMovedAndTurned) {
+    // Slots that do not follow one another (places handed on to new bullets)
+    // come in no order: ask for the pose a few flights ahead.
     constexpr size_t kAhead = 8;
     // Four flights moved alike under one parent that leaves world poses equal
     // to local ones (or none) go at once: the very adds of the one-by-one
     // loop, four to an instruction, each entry's position read and stored
     // whole with its parent field put back as it was. The one-by-one loop is
     // bound by its instructions, not by the store's misses, once the poses
-    // are asked for ahead; this cuts them to about half. Its poses are asked
-    // for four blocks ahead: with tens of thousands of flights the store no
-    // longer stays in the nearer caches from one frame to the next.
+    // are asked for ahead; this cuts them to about half. Eight at once where
+    // the processor has AVX2 and the slots follow one another, which cuts
+    // them by about half again; there the processor's own prefetch reads
+    // ahead, and asking for the poses as well measured slower.
 #if defined(__SSE2__)
-    constexpr size_t kWideAhead = 16;  // flights
     static_assert(sizeof(engine::TransformData) == 16 && offsetof(engine::TransformData, parent) == 12);
     static_assert(sizeof(Quat) == 16 && offsetof(Quat, z) == 8);
     const __m128 positionLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
 #endif
+#if defined(ZARNOTH_PLAIN_EIGHT)
+#if defined(__AVX2__)
+    const bool eight = true;
+#else
+    const bool eight = engine::HasAvx2();
+#endif
+#endif
     for (; i < n; ++i) {
 #if defined(__SSE2__)
         while (i + 4 <= n) {
-            if (i + kWideAhead + 4 <= n)
-                for (size_t k = i + kWideAhead; k < i + kWideAhead + 4; ++k) {
-                    __builtin_prefetch(data + slots[k], 1);
-                    __builtin_prefetch(rotations + slots[k], 1);
+#if defined(ZARNOTH_PLAIN_EIGHT)
+            if (eight) {
+                const size_t j = PlainEight(i, n, dt, slots, action, idle, speed, turnSin, turnCos, data, rotations,
+                                            identityParent, kMoved, kMovedAndTurned);
+                if (j != i) {
+                    i = j;
+                    continue;
                 }
+            }
+#endif
             const uint32_t todo = action[i];
             if (action[i + 1] != todo || action[i + 2] != todo || action[i + 3] != todo) break;
             if (todo != kMoved && todo != kMovedAndTurned) break;
@@ -317,7 +441,10 @@ __attribute__((target_clones("avx2", "default"))) size_t PlainPoses(
             __builtin_prefetch(rotations + slots[i + kAhead], 1);
         }
         const uint32_t todo = action[i];
-        if (todo != kMoved && todo != kMovedAndTurned) return i;
+        if (todo != kMoved && todo != kMovedAndTurned) {
+            if (idle[i]) continue;
+            return i;
+        }
         const uint32_t slot = slots[i];
         engine::TransformData& d = data[slot];
         if (d.parent != engine::TransformData::kNoParent && d.parent != identityParent) return i;
@@ -334,6 +461,8 @@ template <class F>
 void QevBulletSystem::ForEachColumn(F&& f) {
     f(slot_);
     f(startFrame_);
+    f(rank_);
+    f(idle_);
     f(speed_);
     f(accelerationSpeed_);
     f(fastTurn_);
@@ -350,7 +479,7 @@ void QevBulletSystem::ForEachColumn(F&& f) {
 }
 
 void QevBulletSystem::OnEnable() {
-    if (!slot_.empty()) EnsureRunning();
+    if (!order_.empty()) EnsureRunning();
 }
 
 void QevBulletSystem::EnsureRunning() {
@@ -458,8 +587,22 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     EnsureRunning();
     cachedParent_ = kNone;
     engine::World& world = gameObject().world();
-    const size_t i = slot_.size();
-    ForEachColumn([](auto& column) { column.emplace_back(); });
+    Remove(bullet);
+    uint32_t i = bullet.batchIndex_;
+    if (bullet.system_ != HandleAs<QevBulletSystem>() || i >= slot_.size() ||
+        cold_[i].bullet.ref() != bullet.handle().ref()) {
+        // The bullet's first flight here: a place of its own.
+        if (!freePlaces_.empty()) {
+            i = freePlaces_.back();
+            freePlaces_.pop_back();
+        } else {
+            i = uint32_t(slot_.size());
+            ForEachColumn([](auto& column) { column.emplace_back(); });
+        }
+    }
+    ForEachColumn([i](auto& column) { column[i] = {}; });
+    rank_[i] = uint32_t(order_.size());
+    order_.push_back(i);
     // Filled where it stays: built aside and copied in, the record was read
     // back whole right after being written in parts, which the processor
     // cannot forward.
@@ -534,13 +677,14 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
         Move(i, dt);
     }
 
-    bullet.batchIndex_ = uint32_t(i);
+    bullet.batchIndex_ = i;
     bullet.system_ = HandleAs<QevBulletSystem>();
 }
 
 bool QevBulletSystem::Flying(const QevBullet& bullet) const {
     uint32_t i = bullet.batchIndex_;
-    return i < slot_.size() && cold_[i].bullet.ref() == bullet.handle().ref();
+    return bullet.system_ == HandleAs<QevBulletSystem>() && i < slot_.size() &&
+           cold_[i].bullet.ref() == bullet.handle().ref() && !idle_[i];
 }
 
 void QevBulletSystem::CountIn(size_t i) {
@@ -568,17 +712,28 @@ void QevBulletSystem::Remove(QevBullet& bullet) {
     const uint32_t i = bullet.batchIndex_;
     if (releaseCell_[i] != kNone) --cells_[releaseCell_[i]].refs;
     CountOut(i);
-    const uint32_t last = uint32_t(slot_.size() - 1);
-    if (i != last) {
-        CountOut(last);
-        ForEachColumn([i, last](auto& column) { column[i] = column[last]; });
-        // Its release's age is kept only if it lags; else it is its age.
-        if (!Lagging(i)) releaseAge_[i] = age_[i];
-        CountIn(i);
-        if (QevBullet* moved = cold_[i].bullet.Get()) moved->batchIndex_ = i;
-    }
-    ForEachColumn([](auto& column) { column.pop_back(); });
-    bullet.batchIndex_ = QevBullet::kNotFlying;
+    const uint32_t rank = rank_[i], last = order_.back();
+    order_[rank] = last;
+    rank_[last] = rank;
+    order_.pop_back();
+    // Idle, the place is one the passes leave alone: no fast turn and no
+    // release, so the vector pass hands it to the scalar one, which skips it.
+    idle_[i] = 1;
+    fastTurn_[i] = std::numeric_limits<float>::quiet_NaN();
+    releaseCell_[i] = kNone;
+    releaseTime_[i] = std::numeric_limits<float>::quiet_NaN();
+}
+
+void QevBulletSystem::Forget(QevBullet& bullet) {
+    Remove(bullet);
+    const uint32_t i = bullet.batchIndex_;
+    if (bullet.system_ != HandleAs<QevBulletSystem>() || i >= slot_.size() ||
+        cold_[i].bullet.ref() != bullet.handle().ref())
+        return;
+    cold_[i].bullet = {};
+    slot_[i] = kNoSlot;
+    freePlaces_.push_back(i);
+    bullet.batchIndex_ = QevBullet::kNoPlace;
 }
 
 uint32_t QevBulletSystem::CellFor(QevBaseShot& shot) {
@@ -666,8 +821,7 @@ void QevBulletSystem::Step() {
     cachedParent_ = kNone;
     RefreshCells();
 
-    const size_t count = slot_.size();
-    if (count == 0) return;
+    if (order_.empty()) return;
     if (!scratch_) scratch_ = std::make_unique<Scratch>();
     // The poses into the store, the rare flights, and the releases due. Only
     // Move (the rare flights) writes the store in between, and it makes no
@@ -689,6 +843,7 @@ void QevBulletSystem::Step() {
 
         const uint32_t* action = t.action;
         const uint32_t* slots = slot_.chunk(c);
+        const uint8_t* idle = idle_.chunk(c);
         const float* speed = speed_.chunk(c);
         const float* turnSin = t.turnSin;
         const float* turnCos = t.turnCos;
@@ -697,7 +852,7 @@ void QevBulletSystem::Step() {
         float* releaseTime = releaseTime_.chunk(c);
         Cold* cold = cold_.chunk(c);
         for (size_t i = 0;; ++i) {
-            i = PlainPoses(i, n, dt, slots, action, speed, turnSin, turnCos, data, rotations,
+            i = PlainPoses(i, n, dt, slots, action, idle, speed, turnSin, turnCos, data, rotations,
                            cachedParentIdentity_ ? cachedParent_ : engine::TransformData::kNoParent, kMoved,
                            kMovedAndTurned);
             if (i == n) break;
@@ -718,10 +873,11 @@ void QevBulletSystem::Step() {
                     store.SetPosition(slot, position + step);
                 }
             } else if (todo == kSlow) {
-                if (!(cold[i].pauseTime <= age[i] && age[i] < cold[i].resumeTime)) Move(base + i, dt);
+                if (!idle[i] && !(cold[i].pauseTime <= age[i] && age[i] < cold[i].resumeTime))
+                    Move(base + i, dt);
             }
             if (action[i] & kReleaseDue) {
-                releases_.push_back({cold[i].bullet, cold[i].flight});
+                releases_.push_back({cold[i].bullet, cold[i].flight, rank_[base + i]});
                 --cells_[releaseCell[i]].refs;
                 if (Lagging(base + i)) --laggingPerChunk_[c];
                 releaseCell[i] = kNone;
@@ -731,6 +887,9 @@ void QevBulletSystem::Step() {
     }
 
     if (releases_.empty()) return;
+    // Back to the pool in the order the flights stand in, not their places'.
+    std::sort(releases_.begin(), releases_.end(),
+              [](const PendingRelease& a, const PendingRelease& b) { return a.rank < b.rank; });
     QevObjectPool& pool = QevObjectPool::Instance();
     for (size_t r = 0; r < releases_.size(); ++r) {
         QevBullet* bullet = releases_[r].bullet.Get();

@@ -1,10 +1,10 @@
 #pragma once
 // Moves every flying bullet as one batch, once per frame in the routine
-// phase, over a dense array of flights. It gives the results one move routine
-// per bullet would give: the first step runs inside QevBullet::Shot, a flight
-// is not stepped again in the frame it began, age lags the first move by a
-// frame, the pause window holds a bullet, waves count frames, homing turns by
-// the shorter arc. Auto release rides on the flight it was scheduled for, so
+// phase, over arrays with a place per bullet. It gives the results one move
+// routine per bullet would give: the first step runs inside QevBullet::Shot,
+// a flight is not stepped again in the frame it began, age lags the first
+// move by a frame, the pause window holds a bullet, waves count frames,
+// homing turns by the shorter arc. Auto release rides on the flight it was scheduled for, so
 // a bullet handed out again is never released by an earlier flight's timer.
 //
 // The batch touches only its own arrays and the world's transform store; it
@@ -65,6 +65,8 @@ public:
     void Add(QevBullet& bullet, const Launch& launch);
     // Ends the bullet's flight (its object went inactive).
     void Remove(QevBullet& bullet);
+    // The bullet is going away: its place in the columns is free for another.
+    void Forget(QevBullet& bullet);
     // Binds an auto release to the bullet's current flight, reading the shot's
     // _AutoReleaseTime every frame (its last value once the shot is gone).
     // False when the bullet is not flying.
@@ -78,7 +80,7 @@ public:
     };
     bool View(const QevBullet& bullet, FlightView& out) const;
 
-    size_t flyingCount() const { return slot_.size(); }
+    size_t flyingCount() const { return order_.size(); }
     // One frame of the batch; the routine calls it, benchmarks may too.
     void Step();
 
@@ -119,6 +121,7 @@ private:
     struct PendingRelease {
         engine::Handle<QevBullet> bullet;
         uint32_t flight;
+        uint32_t rank;
     };
 
     engine::Routine BatchRoutine();
@@ -139,12 +142,24 @@ private:
     void Move(size_t i, float dt);
     bool Flying(const QevBullet& bullet) const;
 
-    // One entry per flight in each, the same index across all of them, in
+    // One place per bullet in each, the same index across all of them, in
     // chunks that stay put as the batch grows: a fight's new peak copies
     // nothing, and the columns ask the heap for little more than they hold.
+    // A bullet keeps its place from its first flight for as long as it
+    // lives, idle between flights, so that the places run in the order the
+    // pool made its copies, which is the order of their slots in the store:
+    // the pose loop then writes the store front to back instead of at
+    // random. A place is freed only when its bullet goes away.
     template <class T>
     using Column = engine::ChunkedArray<T>;
     Column<uint32_t> slot_, startFrame_;
+    // Where each flight stands in order_.
+    Column<uint32_t> rank_;
+    // 1 for a place whose bullet is not flying (in the pool, or gone). The
+    // passes leave an idle place alone: it has no fast turn and no release,
+    // so the vector pass hands it on as a slow flight, and the pose loop and
+    // the scalar pass skip it.
+    Column<uint8_t> idle_;
     // fastTurn_: the turn rate of a flight the vector pass may move (plain,
     // turned about z alone, no pause window), NaN for any other, so that the
     // pass tells them apart by a column it reads anyway (the true rate is in
@@ -184,6 +199,13 @@ private:
         float half[Column<float>::kChunkSize];
     };
     std::unique_ptr<Scratch> scratch_;
+
+    // The places of the flying bullets in the order their flights began,
+    // the last one moved into a removed one's rank: the order releases that
+    // fall due in one frame go back to the pool in, which decides which
+    // copy the next shot is handed.
+    Column<uint32_t> order_;
+    std::vector<uint32_t> freePlaces_;
 
     std::vector<Cell> cells_;
     std::vector<uint32_t> freeCells_;

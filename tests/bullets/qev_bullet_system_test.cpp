@@ -165,15 +165,23 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+void FireOn(Case c, engine::GameObject* target, engine::GameObject* a, engine::GameObject* b, Vec3 position);
+
 // One case fired from the same pose twice: by the batch on the first object,
 // by the per-bullet reference on the second.
 std::pair<engine::GameObject*, engine::GameObject*> FirePair(engine::World& world, Case c, engine::GameObject* target,
                                                              engine::GameObject* identity, engine::GameObject* moved,
                                                              Vec3 position) {
-    if (c.launch.homing) c.launch.homingTarget = target->handle();
     engine::GameObject* parent = c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr);
     engine::GameObject* a = world.CreateObject("A", parent);
     engine::GameObject* b = world.CreateObject("B", parent);
+    FireOn(c, target, a, b, position);
+    return {a, b};
+}
+
+// The same on objects made beforehand, so that a test can lay out the slots.
+void FireOn(Case c, engine::GameObject* target, engine::GameObject* a, engine::GameObject* b, Vec3 position) {
+    if (c.launch.homing) c.launch.homingTarget = target->handle();
     for (auto* o : {a, b}) {
         o->transform().SetPosition(position);
         o->transform().SetEulerAngles(c.euler);
@@ -184,7 +192,6 @@ std::pair<engine::GameObject*, engine::GameObject*> FirePair(engine::World& worl
                                        l.pauseAndResume, l.pauseTime, l.resumeTime, l.moveAxis);
     auto* ref = b->AddComponent<RefBullet>();
     ref->StartRoutine(ref->Fly(l));
-    return {a, b};
 }
 
 TEST_F(QevBulletSystemTest, MatchesOneRoutinePerBulletExactly) {
@@ -283,16 +290,22 @@ TEST_F(QevBulletSystemTest, FlightsBegunAmongOthersMatchExactly) {
     EXPECT_GT(system().flyingCount(), 100u);
 }
 
+// A parent that leaves world poses equal to local ones, and one moved and turned.
+std::pair<engine::GameObject*, engine::GameObject*> MakeParents(engine::World& world) {
+    engine::GameObject* identity = world.CreateObject("Identity");
+    engine::GameObject* moved = world.CreateObject("Moved");
+    moved->transform().SetPosition({2, 1, 0});
+    moved->transform().SetEulerAngles({0, 0, 20});
+    return {identity, moved};
+}
+
 // Runs of like flights fired back to back, so that the pose pass meets four
 // in a row moved alike under every kind of parent, turning or not, with the
 // runs' ends at every place in a group of four, and some flights ended on
 // the way so that others move in among them.
 TEST_F(QevBulletSystemTest, RunsOfLikeFlightsMatchExactlyUnderEveryParent) {
     dt = 1.0f / 60.0f;
-    engine::GameObject* identity = world.CreateObject("Identity");
-    engine::GameObject* moved = world.CreateObject("Moved");
-    moved->transform().SetPosition({2, 1, 0});
-    moved->transform().SetEulerAngles({0, 0, 20});
+    auto [identity, moved] = MakeParents(world);
     Step();
     struct Run {
         const char* name;
@@ -332,6 +345,119 @@ TEST_F(QevBulletSystemTest, RunsOfLikeFlightsMatchExactlyUnderEveryParent) {
                 << p.name << " at frame " << i;
             ASSERT_EQ(p.batch->transform().localRotation(), p.ref->transform().localRotation())
                 << p.name << " at frame " << i;
+        }
+    }
+}
+
+// As above, with the batch's bullets in slots that follow one another, as
+// copies the pool made one after another sit: runs of every length about a
+// block of eight, broken by a flight paused, by one ending, or by mixed
+// parents.
+TEST_F(QevBulletSystemTest, RunsInFollowingSlotsMatchExactly) {
+    dt = 1.0f / 60.0f;
+    auto [identity, moved] = MakeParents(world);
+    Step();
+    auto paused = L(2, 30, 1, 45);
+    paused.pauseAndResume = true;
+    paused.pauseTime = 0.1f;
+    paused.resumeTime = 0.3f;
+    std::vector<Case> flights;  // in slot order
+    for (int parent : {0, 1, 2})
+        for (int length : {7, 8, 9, 16, 19}) {
+            for (int k = 0; k < length; ++k)
+                flights.push_back(
+                    {"turning", L(2 + 0.1f * float(k), 30 + 7.0f * float(k), 1, 45 - 4.0f * float(k)), parent, {}});
+            for (int k = 0; k < length; ++k)
+                flights.push_back(
+                    {"not turning", L(1.5f - 0.05f * float(k), 120 + 11.0f * float(k), 0.5f, 0), parent, {}});
+        }
+    for (int k = 0; k < 20; ++k)
+        flights.push_back(
+            {k == 11 ? "paused" : "beside a paused one", k == 11 ? paused : L(2, 9.0f * float(k), 1, 45), 1, {}});
+    for (int k = 0; k < 24; ++k)
+        flights.push_back({"mixed parents", L(2, 13.0f * float(k), 1, 20 + float(k)), k % 3 == 1 ? 1 : 0, {}});
+
+    auto parentOf = [&](const Case& c) { return c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr); };
+    std::vector<engine::GameObject*> batch, refs;
+    for (const Case& c : flights) batch.push_back(world.CreateObject("A", parentOf(c)));
+    for (const Case& c : flights) refs.push_back(world.CreateObject("B", parentOf(c)));
+    for (size_t k = 0; k < flights.size(); ++k)
+        FireOn(flights[k], nullptr, batch[k], refs[k], {0.1f * float(k % 50), -0.5f + 0.05f * float(k / 50), 0});
+    std::vector<bool> flying(flights.size(), true);
+    // Idle places sit among the flights from frame 10 on; their bullets must
+    // stay where they were left.
+    std::vector<std::pair<Vec3, Quat>> left(flights.size());
+    for (int i = 1; i <= 40; ++i) {
+        if (i == 10)
+            for (size_t k = 3; k < flights.size(); k += 13) {
+                batch[k]->SetActive(false);
+                refs[k]->SetActive(false);
+                flying[k] = false;
+                left[k] = {batch[k]->transform().localPosition(), batch[k]->transform().localRotation()};
+            }
+        Step();
+        for (size_t k = 0; k < flights.size(); ++k) {
+            if (!flying[k]) {
+                ASSERT_EQ(batch[k]->transform().localPosition(), left[k].first) << "idle " << k << " at frame " << i;
+                ASSERT_EQ(batch[k]->transform().localRotation(), left[k].second) << "idle " << k << " at frame " << i;
+                continue;
+            }
+            ASSERT_EQ(batch[k]->transform().localPosition(), refs[k]->transform().localPosition())
+                << flights[k].name << " under parent " << flights[k].parent << ", flight " << k << " at frame " << i;
+            ASSERT_EQ(batch[k]->transform().localRotation(), refs[k]->transform().localRotation())
+                << flights[k].name << " under parent " << flights[k].parent << ", flight " << k << " at frame " << i;
+        }
+    }
+}
+
+// A bullet keeps its place in the batch while it lives, flying or not; the
+// place of one that goes away is handed to a bullet fired later, which must
+// start from nothing the last one left there (its release, its flight).
+TEST_F(QevBulletSystemTest, PlacesOfBulletsThatWentAwayAreTakenAgain) {
+    dt = 1.0f / 60.0f;
+    engine::GameObject* identity = world.CreateObject("Identity");
+    Step();
+    auto* shot = world.CreateObject("Shot")->AddComponent<QevLinearShot>();
+    shot->AutoReleaseTime = 0.05f;
+    std::vector<std::pair<engine::GameObject*, engine::GameObject*>> pairs;
+    for (int k = 0; k < 12; ++k) {
+        // Waving, so that a place taken again with the last flight's frame
+        // count would wave out of step.
+        auto wave = L(1, 10.0f * float(k), 0.5f, 30);
+        wave.wave = true;
+        wave.waveSpeed = 40;
+        wave.waveRangeSize = 60;
+        pairs.push_back(FirePair(world, {"first", wave, 1, {}}, nullptr, identity, nullptr, {0.2f * float(k), 0, 0}));
+    }
+    Step();
+    // Bound a frame after they began, so that their places hold lagging
+    // releases, soon due, when their bullets go.
+    for (const auto& p : pairs) ASSERT_TRUE(system().AttachRelease(*QevBullet::Find(*p.first), *shot));
+    Step();
+    std::vector<std::pair<engine::GameObject*, engine::GameObject*>> kept;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        if (k % 2) {
+            kept.push_back(pairs[k]);
+            continue;
+        }
+        world.DestroyImmediate(pairs[k].first);
+        world.DestroyImmediate(pairs[k].second);
+    }
+    pairs = kept;
+    for (int k = 0; k < 9; ++k) {
+        auto launch = L(1.5f, 7.0f * float(k), 0, -20);
+        launch.wave = k % 2 == 0;
+        launch.waveSpeed = 25;
+        launch.waveRangeSize = 40;
+        pairs.push_back(FirePair(world, {"second", launch, 1, {}}, nullptr, identity, nullptr, {-0.2f * float(k), 1, 0}));
+    }
+    EXPECT_EQ(system().flyingCount(), pairs.size());
+    for (int i = 1; i <= 30; ++i) {
+        Step();
+        for (size_t k = 6; k < pairs.size(); ++k) {
+            ASSERT_TRUE(pairs[k].first->activeSelf()) << "flight " << k << " released at frame " << i;
+            ASSERT_EQ(pairs[k].first->transform().localPosition(), pairs[k].second->transform().localPosition())
+                << "flight " << k << " at frame " << i;
         }
     }
 }
