@@ -385,8 +385,31 @@ TEST_F(QevBulletSystemTest, RunsInFollowingSlotsMatchExactly) {
         FireOn(flights[k], nullptr, batch[k], refs[k], {0.1f * float(k % 50), -0.5f + 0.05f * float(k / 50), 0});
     std::vector<bool> flying(flights.size(), true);
     // Idle places sit among the flights from frame 10 on; their bullets must
-    // stay where they were left.
+    // stay where they were left. At frame 20 they fly again, fired inside
+    // the frame ahead of the batch's step, so that in that step flights just
+    // begun sit among flights moving.
     std::vector<std::pair<Vec3, Quat>> left(flights.size());
+    auto* launcher = world.CreateObject("Launcher")->AddComponent<Launcher>();
+    auto refire = [&] {
+        for (size_t k = 3; k < flights.size(); k += 13) {
+            batch[k]->SetActive(true);
+            refs[k]->SetActive(true);
+            const Vec3 from{0.5f, 0.1f * float(k % 20), 0};
+            const auto& l = flights[k].launch;
+            for (auto* o : {batch[k], refs[k]}) {
+                o->transform().SetPosition(from);
+                o->transform().SetEulerAngles({});
+            }
+            QevBullet::Find(*batch[k])->Shot(l.speed, l.angle + 90, l.accelerationSpeed, l.accelerationTurn, false, {},
+                                             0, false, 0, 0, l.pauseAndResume, l.pauseTime, l.resumeTime,
+                                             l.moveAxis);
+            QevBulletSystem::Launch turned = l;
+            turned.angle += 90;
+            auto* ref = refs[k]->GetComponent<RefBullet>();
+            ref->StartRoutine(ref->Fly(turned));
+            flying[k] = true;
+        }
+    };
     for (int i = 1; i <= 40; ++i) {
         if (i == 10)
             for (size_t k = 3; k < flights.size(); k += 13) {
@@ -395,6 +418,7 @@ TEST_F(QevBulletSystemTest, RunsInFollowingSlotsMatchExactly) {
                 flying[k] = false;
                 left[k] = {batch[k]->transform().localPosition(), batch[k]->transform().localRotation()};
             }
+        launcher->fire = i == 20 ? std::function<void()>(refire) : nullptr;
         Step();
         for (size_t k = 0; k < flights.size(); ++k) {
             if (!flying[k]) {
