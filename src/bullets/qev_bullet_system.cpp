@@ -374,9 +374,9 @@ __attribute__((target_clones("avx2", "default"))) size_t PlainPoses(
     // loop, four to an instruction, each entry's position read and stored
     // whole with its parent field put back as it was. The one-by-one loop is
     // bound by its instructions, not by the store's misses, once the poses
-    // are asked for ahead; this cuts them to about half. Eight at once where
-    // the processor has AVX2 and the slots follow one another, which cuts
-    // them by about half again; there the processor's own prefetch reads
+    // are asked for ahead; this cuts them to about half. Eight go at once
+    // where the processor has AVX2 and the slots follow one another, with
+    // fewer instructions again; there the processor's own prefetch reads
     // ahead, and asking for the poses as well measured slower.
 #if defined(__SSE2__)
     static_assert(sizeof(engine::TransformData) == 16 && offsetof(engine::TransformData, parent) == 12);
