@@ -589,8 +589,7 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     engine::World& world = gameObject().world();
     Remove(bullet);
     uint32_t i = bullet.batchIndex_;
-    if (bullet.system_ != HandleAs<QevBulletSystem>() || i >= slot_.size() ||
-        cold_[i].bullet.ref() != bullet.handle().ref()) {
+    if (!HoldsPlace(bullet)) {
         // The bullet's first flight here: a place of its own.
         if (!freePlaces_.empty()) {
             i = freePlaces_.back();
@@ -681,15 +680,13 @@ void QevBulletSystem::Add(QevBullet& bullet, const Launch& launch) {
     bullet.system_ = HandleAs<QevBulletSystem>();
 }
 
-bool QevBulletSystem::Flying(const QevBullet& bullet) const {
-    uint32_t i = bullet.batchIndex_;
+bool QevBulletSystem::HoldsPlace(const QevBullet& bullet) const {
+    const uint32_t i = bullet.batchIndex_;
     return bullet.system_ == HandleAs<QevBulletSystem>() && i < slot_.size() &&
-           cold_[i].bullet.ref() == bullet.handle().ref() && !idle_[i];
+           cold_[i].bullet.ref() == bullet.handle().ref();
 }
 
-void QevBulletSystem::CountIn(size_t i) {
-    if (Lagging(i)) StartLagging(i);
-}
+bool QevBulletSystem::Flying(const QevBullet& bullet) const { return HoldsPlace(bullet) && !idle_[bullet.batchIndex_]; }
 
 void QevBulletSystem::StartLagging(size_t i) {
     const size_t c = i / Column<float>::kChunkSize;
@@ -726,10 +723,8 @@ void QevBulletSystem::Remove(QevBullet& bullet) {
 
 void QevBulletSystem::Forget(QevBullet& bullet) {
     Remove(bullet);
+    if (!HoldsPlace(bullet)) return;
     const uint32_t i = bullet.batchIndex_;
-    if (bullet.system_ != HandleAs<QevBulletSystem>() || i >= slot_.size() ||
-        cold_[i].bullet.ref() != bullet.handle().ref())
-        return;
     cold_[i].bullet = {};
     slot_[i] = kNoSlot;
     freePlaces_.push_back(i);

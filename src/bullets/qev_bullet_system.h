@@ -140,6 +140,8 @@ private:
     float ReadFacing(size_t i) const;
     void SetFacing(size_t i, float angle, bool identityParent);
     void Move(size_t i, float dt);
+    // The bullet has a place here, flying or idle.
+    bool HoldsPlace(const QevBullet& bullet) const;
     bool Flying(const QevBullet& bullet) const;
 
     // One place per bullet in each, the same index across all of them, in
@@ -181,8 +183,7 @@ private:
     // none, the vector pass leaves the releases' ages unread.
     std::vector<uint32_t> laggingPerChunk_;
     bool Lagging(size_t i) const { return releaseCell_[i] != kNone && releaseFrame_[i] != startFrame_[i]; }
-    // Counts flight i into its chunk, or out of it.
-    void CountIn(size_t i);
+    // Counts flight i out of its chunk.
     void CountOut(size_t i);
     // Flight i has just come to lag.
     void StartLagging(size_t i);
