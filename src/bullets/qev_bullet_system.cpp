@@ -276,6 +276,7 @@ __attribute__((target("avx2"))) size_t PlainEight(size_t i, size_t n, float dt, 
                                   _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
     // The position's lanes of each entry; the parent's lane is kept as it was.
     const __m256i positionLanes = _mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m256i evenThenOdd = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     const __m256 sign = _mm256_set1_ps(-0.0f), two = _mm256_set1_ps(2.0f), one = _mm256_set1_ps(1.0f);
     const __m256 dt8 = _mm256_set1_ps(dt), zero = _mm256_setzero_ps();
     for (; i + 8 <= n; i += 8) {
@@ -297,14 +298,15 @@ __attribute__((target("avx2"))) size_t PlainEight(size_t i, size_t n, float dt, 
         float* const p = &data[first].localPosition.x;
         const __m256 old[4] = {_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), _mm256_loadu_ps(p + 16),
                                _mm256_loadu_ps(p + 24)};
-        int parentsOk = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m256i bits = _mm256_castps_si256(old[k]);
-            const __m256i ok = _mm256_or_si256(_mm256_cmpeq_epi32(bits, noParent), _mm256_cmpeq_epi32(bits, identity));
-            const int m = _mm256_movemask_ps(_mm256_castsi256_ps(ok));
-            parentsOk |= ((m >> 3) & 1) << (2 * k) | ((m >> 7) & 1) << (2 * k + 1);
-        }
-        if ((parentsOk & liveBits) != liveBits) break;
+        // The eight parents side by side, flights 0, 2, 4, 6 in the low half
+        // and 1, 3, 5, 7 in the high one, and the live lanes laid out alike.
+        const __m256i parents = _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_shuffle_ps(old[0], old[1], _MM_SHUFFLE(3, 3, 3, 3)),
+                              _mm256_shuffle_ps(old[2], old[3], _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i parentOk =
+            _mm256_or_si256(_mm256_cmpeq_epi32(parents, noParent), _mm256_cmpeq_epi32(parents, identity));
+        const __m256i liveByParent = _mm256_permutevar8x32_epi32(live, evenThenOdd);
+        if (!_mm256_testc_si256(parentOk, liveByParent)) break;
 
         const __m256 sn = _mm256_loadu_ps(turnSin + i), cs = _mm256_loadu_ps(turnCos + i);
         const __m256 v = _mm256_loadu_ps(speed + i);
@@ -320,10 +322,16 @@ __attribute__((target("avx2"))) size_t PlainEight(size_t i, size_t n, float dt, 
         const __m256 r2 = _mm256_shuffle_ps(xy1, z1, 0x44), r3 = _mm256_shuffle_ps(xy1, z1, 0xEE);
         const __m256 steps[4] = {_mm256_permute2f128_ps(r0, r1, 0x20), _mm256_permute2f128_ps(r2, r3, 0x20),
                                  _mm256_permute2f128_ps(r0, r1, 0x31), _mm256_permute2f128_ps(r2, r3, 0x31)};
-        for (int k = 0; k < 4; ++k) {
-            const __m256i lanes = _mm256_and_si256(_mm256_permutevar8x32_epi32(live, pairLanes[k]), positionLanes);
-            _mm256_storeu_ps(p + 8 * k,
-                             _mm256_blendv_ps(old[k], _mm256_add_ps(old[k], steps[k]), _mm256_castsi256_ps(lanes)));
+        if (liveBits == 0xFF) {
+            // Every flight moves: each entry's position lanes, the same blend.
+            for (int k = 0; k < 4; ++k)
+                _mm256_storeu_ps(p + 8 * k, _mm256_blend_ps(old[k], _mm256_add_ps(old[k], steps[k]), 0x77));
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                const __m256i lanes = _mm256_and_si256(_mm256_permutevar8x32_epi32(live, pairLanes[k]), positionLanes);
+                _mm256_storeu_ps(p + 8 * k,
+                                 _mm256_blendv_ps(old[k], _mm256_add_ps(old[k], steps[k]), _mm256_castsi256_ps(lanes)));
+            }
         }
         const int turnedBits = _mm256_movemask_ps(_mm256_castsi256_ps(turned));
         if (turnedBits == 0) continue;

@@ -4,6 +4,7 @@
 // side and compares their poses bit for bit every frame.
 #include "bullets/qev_bullet_system.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -376,6 +377,16 @@ TEST_F(QevBulletSystemTest, RunsInFollowingSlotsMatchExactly) {
             {k == 11 ? "paused" : "beside a paused one", k == 11 ? paused : L(2, 9.0f * float(k), 1, 45), 1, {}});
     for (int k = 0; k < 24; ++k)
         flights.push_back({"mixed parents", L(2, 13.0f * float(k), 1, 20 + float(k)), k % 3 == 1 ? 1 : 0, {}});
+    // Flights under a moved parent among flights at the root: one in every
+    // thirteen, one to three places before or after an idle one (from place
+    // 3 on, every thirteenth goes idle below), never twice at the same
+    // distance. A flight neither idle nor free to go must stop a run
+    // wherever it and the idle ones stand.
+    for (int k = 0; k < 13 * 12; ++k) {
+        const int sinceIdle = int(flights.size()) - 3;
+        const int underMoved = std::array{10, 11, 12, 1, 2, 3}[size_t((sinceIdle / 13) % 6)];
+        flights.push_back({"among idle ones", L(2, 7.0f * float(k), 1, 25), sinceIdle % 13 == underMoved ? 2 : 0, {}});
+    }
 
     auto parentOf = [&](const Case& c) { return c.parent == 1 ? identity : (c.parent == 2 ? moved : nullptr); };
     std::vector<engine::GameObject*> batch, refs;
