@@ -9,6 +9,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "alloc_counter.h"
 #include "bullets/qev_bullet.h"
 #include "bullets/qev_bullet_system.h"
@@ -104,13 +108,42 @@ void BM_Bullets(benchmark::State& state) {
             }
         }
     };
+    // The copies found beyond the radius go back after the test, in the
+    // order they were found: a release moves no other copy, so these are the
+    // releases a test that released as it went would make. The test is the
+    // benchmark's own stand-in for the game's edge of play, four copies at a
+    // time: one by one, it cost as many instructions as a pass of the game.
+    std::vector<uint32_t> beyond;
+    beyond.reserve(size_t(n));
     auto frame = [&] {
         world.Frame(kDt);
-        for (size_t i = 0; i < slots.size(); ++i) {
-            engine::Vec3 p = store.at(slots[i]).localPosition;
-            if (p.x * p.x + p.y * p.y > kReleaseRadius * kReleaseRadius)
-                if (engine::GameObject* o = copies[i].Get()) pool.ReleaseGameObject(o, false);
+        const engine::TransformData* data = &store.at(0);
+        const uint32_t* slot = slots.data();
+        const size_t count = slots.size();
+        constexpr float kLimit = kReleaseRadius * kReleaseRadius;
+        beyond.clear();
+        size_t i = 0;
+#if defined(__SSE2__)
+        auto xy = [&](size_t k) {
+            return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&data[slot[k]].localPosition.x)));
+        };
+        const __m128 limit = _mm_set1_ps(kLimit);
+        for (; i + 4 <= count; i += 4) {
+            const __m128 p01 = _mm_movelh_ps(xy(i), xy(i + 1)), p23 = _mm_movelh_ps(xy(i + 2), xy(i + 3));
+            const __m128 x = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 y = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+            const int far = _mm_movemask_ps(_mm_cmpgt_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), limit));
+            if (far != 0)
+                for (size_t k = 0; k < 4; ++k)
+                    if ((far >> k) & 1) beyond.push_back(uint32_t(i + k));
         }
+#endif
+        for (; i < count; ++i) {
+            const engine::Vec3& p = data[slot[i]].localPosition;
+            if (p.x * p.x + p.y * p.y > kLimit) beyond.push_back(uint32_t(i));
+        }
+        for (const uint32_t k : beyond)
+            if (engine::GameObject* o = copies[k].Get()) pool.ReleaseGameObject(o, false);
         refill();
     };
     // What it costs to bring the pool from nothing to n bullets in flight:
