@@ -4,8 +4,9 @@
 // routine per bullet would give: the first step runs inside QevBullet::Shot,
 // a flight is not stepped again in the frame it began, age lags the first
 // move by a frame, the pause window holds a bullet, waves count frames,
-// homing turns by the shorter arc. Auto release rides on the flight it was scheduled for, so
-// a bullet handed out again is never released by an earlier flight's timer.
+// homing turns by the shorter arc. Auto release rides on the flight it was
+// scheduled for, so a bullet handed out again is never released by an
+// earlier flight's timer.
 //
 // The batch touches only its own arrays and the world's transform store; it
 // makes no call per bullet into the objects, allocates nothing once warm, and
